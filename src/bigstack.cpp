@@ -1,0 +1,54 @@
+// bigstack: a thread on a stack mapped by hand; see bigstack.h.
+#include "bigstack.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+static char *base;   // lowest usable byte of the reserved stack
+static size_t size;  // its size in bytes
+
+int stack_reserve(size_t n) {
+  size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  n = (n + page - 1) / page * page;
+  if (n == 0 || n > SIZE_MAX - page) {
+    errno = ENOMEM;
+    return -1;
+  }
+  void *m = mmap(nullptr, n + page, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (m == MAP_FAILED) return -1;
+  if (mprotect(m, page, PROT_NONE) != 0) {  // the guard page
+    munmap(m, n + page);
+    return -1;
+  }
+  base = (char *)m + page;
+  size = n;
+  return 0;
+}
+
+// The thread body: runs the caller's function.
+struct job {
+  void (*fn)(void *);
+  void *arg;
+};
+static void *body(void *j) {
+  job *b = (job *)j;
+  b->fn(b->arg);
+  return nullptr;
+}
+
+int stack_run(void (*fn)(void *), void *arg) {
+  if (!base) return -1;
+  pthread_attr_t a;
+  pthread_t t;
+  job j{fn, arg};
+  if (pthread_attr_init(&a) != 0) return -1;
+  int r = pthread_attr_setstack(&a, base, size);
+  if (r == 0) r = pthread_create(&t, &a, body, &j);
+  pthread_attr_destroy(&a);
+  if (r != 0) return -1;
+  return pthread_join(t, nullptr) == 0 ? 0 : -1;
+}

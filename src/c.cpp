@@ -1,0 +1,264 @@
+// pathcount: counts the paths from the start node to the end node of a
+// directed acyclic graph read from standard input, and prints the count
+// modulo 987654321 as one decimal line.
+//
+// Input: a node count N, then one line per node: its successor count
+// and its successors, node numbers from 1 to N. The start node is the
+// lowest-numbered node that no node lists as a successor; the end node
+// is the first node a depth-first search from it finishes, the sink
+// reached by following first-listed successors. Standard input is read
+// as a DOS text stream (textin.h); only the N node lines are read.
+//
+// Cost: time linear in the input's bytes plus nodes plus successors.
+// Memory: 106 MiB of static arrays, paid for only as they are touched,
+// and a 64 MiB search stack mapped at start.
+// Exit: 0 with the count; 1 with one "pathcount: " line on stderr for
+// input it cannot count or a failed read or write; 255, before reading,
+// when the search stack cannot be had.
+// Tested: tests/cli_test.cpp (reading rules, refusals), tests/
+// property_test.cpp (random DAGs against path enumeration),
+// tests/scale_test.cpp (full depth and capacity).
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "bigstack.h"
+#include "textin.h"
+
+enum : int {
+  MAXN = 1 << 19,       // nodes
+  MAXE = 1 << 23,       // successor entries in all
+  MAXT = 1 << 26,       // bytes of node-line text
+  MOD = 987654321,      // the count is printed modulo this
+  BLOCK = 1 << 20,      // bytes asked of one read
+};
+static const size_t STACK = (size_t)64 << 20;  // the search stack
+
+// The input reader.
+static textin fn;            // the input stream: standard input
+static char input[MAXT + 1]; // node-line text, line feeds made spaces; +1 for the sentinel
+static int have;             // bytes of input filled by reads
+static int end;              // bytes of input that hold node-line text
+static int p;                // getnext's position in input
+
+// The driver's scalars, shared by the phases.
+static int c;           // node count
+static int q1, q2;      // loop counters: node or position, successor
+static int c1, c2, c3;  // scratch: successor count or start node; successor; node
+
+// The graph store, indexed by 0-based node.
+static int ns[MAXN];   // successor count
+static int nei[MAXN];  // where the node's successor run begins in e
+static int e[MAXE];    // all successor runs, in node order
+static int m;          // entries used in e
+static int v[MAXN];    // has-incoming mark; then 1 on the search path, 2 finished
+static int top[MAXN];  // finishing order of the search
+static int tc;         // entries used in top
+static int res[MAXN];  // paths from the node to top[0], modulo MOD
+
+// Prints "pathcount: " and the message on stderr and exits with status 1.
+[[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  fputs("pathcount: ", stderr);
+  vfprintf(stderr, fmt, ap);
+  fputc('\n', stderr);
+  va_end(ap);
+  exit(1);
+}
+
+// Reads the next block of text into input at offset at; 0 at the end.
+static int more(int at) {
+  long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
+  if (k < 0) fail("cannot read the input: %s", strerror(errno));
+  return (int)k;
+}
+
+// The count read's cursor: the next byte of input[rp, have), or -1 at
+// the end; consumed text is dropped, refilling from offset 0.
+static int rp;
+static int peekc() {
+  if (rp == have) {
+    rp = 0;
+    have = more(0);
+    if (have == 0) return -1;
+  }
+  return (unsigned char)input[rp];
+}
+
+// Tells whether ch is white space to the count read: tab to CR, space.
+static bool white(int ch) { return (ch >= 0x09 && ch <= 0x0d) || ch == ' '; }
+
+// Reads the node count into c like scanf("%d\n"): white space, one sign,
+// digits, then all the white space after it. Empty input gives 0.
+static void getcount() {
+  while (white(peekc())) rp++;
+  int ch = peekc();
+  if (ch == -1) return;
+  bool neg = ch == '-';
+  if (ch == '-' || ch == '+') {
+    rp++;
+    ch = peekc();
+  }
+  if (ch < '0' || ch > '9') fail("the input does not begin with a node count");
+  char d[24];     // the digits, for the message
+  int nd = 0;     // digits kept in d
+  long long n = 0;
+  for (; ch >= '0' && ch <= '9'; rp++, ch = peekc()) {
+    if (nd == (int)sizeof d - 4) {  // an endless count: stop here
+      memcpy(d + nd, "...", 3);
+      nd += 3;
+      break;
+    }
+    d[nd++] = (char)ch;
+    if (n <= MAXN) n = n * 10 + (ch - '0');
+  }
+  d[nd] = 0;
+  if (neg && n != 0) fail("node count -%s is negative", d);
+  if (n > MAXN) fail("node count %s is above the limit of %d", d, MAXN);
+  c = (int)n;
+  while (white(peekc())) rp++;
+}
+
+// Finds the end of the line that begins at input[from], reading more as
+// needed, and makes its line feed a space. Returns the offset after the
+// line; have, with the line's bytes all kept, when the input ends first.
+static int line(int from, int node) {
+  for (int scan = from;;) {
+    char *lf = (char *)memchr(input + scan, '\n', (size_t)(have - scan));
+    if (lf) {
+      *lf = ' ';
+      return (int)(lf - input) + 1;
+    }
+    scan = have;
+    if (have == MAXT) {  // full: only the end of the input may follow
+      char x;
+      long k = tin_read(&fn, &x, 1);
+      if (k < 0) fail("cannot read the input: %s", strerror(errno));
+      if (k > 0) fail("node %d: the node lines exceed the limit of %d bytes", node, MAXT);
+      return have;
+    }
+    int k = more(have);
+    if (k == 0) return have;
+    have += k;
+  }
+}
+
+// Reads the count into c and the c node lines into input, each line
+// feed made a space; sets end. Reads no further than those lines need.
+static int getinput() {
+  getcount();
+  have -= rp;  // the first node line starts the text
+  memmove(input, input + rp, (size_t)have);
+  int sum = 0;  // bytes of the lines read so far
+  for (int i = 0; i < c; i++) sum = line(sum, i + 1);
+  end = sum;
+  input[end] = ' ';  // the sentinel that ends the last number
+  return 0;
+}
+
+// Returns the next number of the token text and moves past it and the
+// space after it. Every byte but the space is a digit worth byte - 48,
+// in 32-bit wrap-around; an empty run, or a read past end, gives 0.
+static int getnext() {
+  if (p >= end) return 0;
+  unsigned val = 0;
+  for (; input[p] != ' '; p++) val = val * 10 + (unsigned)(signed char)input[p] - 48;
+  p++;
+  return (int)val;
+}
+
+// Builds the graph store from the token text, refusing what it cannot hold.
+static void build() {
+  for (q1 = 0; q1 < c; q1++) {
+    c1 = getnext();
+    if (c1 < 0) fail("node %d: successor count %d is negative", q1 + 1, c1);
+    if (c1 > MAXE - m)
+      fail("node %d: successor count %d is above the limit of %d successors in all",
+           q1 + 1, c1, MAXE);
+    ns[q1] = c1;
+    nei[q1] = m;
+    for (q2 = 0; q2 < c1; q2++) {
+      int s = getnext();
+      if (s < 1 || s > c) fail("node %d: successor %d is not between 1 and %d", q1 + 1, s, c);
+      c2 = s - 1;
+      e[m++] = c2;
+      v[c2] = 1;
+    }
+  }
+}
+
+// Picks the start node into c1 and clears v for the search.
+static void pickstart() {
+  for (q1 = 0; q1 < c && v[q1]; q1++) {
+  }
+  c1 = q1;
+  if (c1 == c) fail("every node has an incoming edge, so there is no start node");
+  memset(v, 0, (size_t)c * sizeof v[0]);
+}
+
+// Searches the successors of row not yet visited, then appends row to
+// top; refuses a successor still on the search path, which closes a cycle.
+static void dfs(int row) {
+  v[row] = 1;
+  for (int i = nei[row], k = i + ns[row]; i < k; i++) {
+    int s = e[i];
+    if (v[s] == 0)
+      dfs(s);
+    else if (v[s] == 1)
+      fail("node %d: successor %d closes a cycle", row + 1, s + 1);
+  }
+  v[row] = 2;
+  top[tc++] = row;
+}
+
+// Runs dfs from the start node; the body of the search-stack thread.
+static void search(void *) { dfs(c1); }
+
+// Counts paths to top[0] for the nodes in finishing order.
+static void count() {
+  res[top[0]] = 1;
+  for (q1 = 1; q1 < tc; q1++) {
+    c3 = top[q1];
+    c2 = ns[c3];
+    const int *s = e + nei[c3];
+    int r = 0;  // both terms stay below MOD, so a subtract replaces %
+    for (q2 = 0; q2 < c2; q2++) {
+      r += res[s[q2]];
+      if (r >= MOD) r -= MOD;
+    }
+    res[c3] = r;
+  }
+}
+
+// Writes n and a line feed to standard output, refusing a failed write.
+static void put(int n) {
+  char b[16];
+  int len = snprintf(b, sizeof b, "%d\n", n);
+  for (int o = 0; o < len;) {
+    ssize_t k = write(1, b + o, (size_t)(len - o));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) fail("cannot write the result: %s", strerror(k < 0 ? errno : EIO));
+    o += (int)k;
+  }
+}
+
+int main() {
+  tin_open(&fn, 0);                       // 1. input from standard input
+  if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
+  getinput();                             // 2. the count and the node lines
+  build();                                // 3. the graph store
+  tin_close(&fn);                         // 4.
+  if (c == 0) {                           // no nodes, no paths
+    put(0);
+    return 0;
+  }
+  pickstart();                            // 5. start node and finishing order
+  if (stack_run(search, nullptr) != 0) return 255;
+  count();                                // 6. count and print
+  put(res[c1]);
+  return 0;                               // 7.
+}

@@ -1,0 +1,67 @@
+// textin: DOS text-mode translation of raw read(2) blocks; see textin.h.
+#include "textin.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+enum { CR = '\r', EOFCH = 0x1a };
+
+void tin_open(textin *t, int fd) { *t = textin{fd, false, false}; }
+
+void tin_close(textin *t) {
+  if (t->fd >= 0) close(t->fd);
+  t->fd = -1;
+  t->end = true;
+}
+
+// Returns the first CR or 0x1A in b[i, k), or k when there is none.
+static size_t special(const char *b, size_t i, size_t k) {
+  const void *r = memchr(b + i, CR, k - i);
+  size_t j = r ? (size_t)((const char *)r - b) : k;
+  const void *z = memchr(b + i, EOFCH, j - i);
+  return z ? (size_t)((const char *)z - b) : j;
+}
+
+// Translates the k raw bytes at b in place; returns the bytes kept.
+static size_t translate(textin *t, char *b, size_t k) {
+  size_t r = 0;  // next raw byte
+  if (t->cr) {   // escaped by a CR at the end of the last block
+    t->cr = false;
+    r = 1;
+  }
+  size_t w = r;  // next byte to keep
+  for (;;) {
+    size_t s = special(b, r, k);
+    if (w != r) memmove(b + w, b + r, s - r);
+    w += s - r;
+    if (s == k) return w;
+    if (b[s] == EOFCH) {
+      t->end = true;
+      return w;
+    }
+    if (s + 1 == k) {  // CR last in the block: escape the next one
+      t->cr = true;
+      return w;
+    }
+    b[w++] = b[s + 1];
+    r = s + 2;
+  }
+}
+
+long tin_read(textin *t, char *dst, size_t n) {
+  while (!t->end) {
+    ssize_t k = read(t->fd, dst, n);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (k == 0) {
+      t->end = true;
+      break;
+    }
+    size_t w = translate(t, dst, (size_t)k);
+    if (w > 0) return (long)w;
+  }
+  return 0;
+}

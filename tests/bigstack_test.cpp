@@ -1,0 +1,33 @@
+// The search-stack runner: deep recursion on the reserved stack, and a
+// size that cannot be had.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "bigstack.h"
+
+namespace {
+
+// Recurses n levels, each frame holding 64 bytes; returns n.
+int deep(int n) {
+  volatile char pad[64];
+  pad[0] = (char)n;
+  return n == 0 ? pad[0] : 1 + deep(n - 1) + pad[0] * 0;
+}
+
+int reached;
+void job(void *n) { reached = deep(*(int *)n); }
+
+TEST(Bigstack, RefusesSizeThatCannotBeHad) {
+  EXPECT_EQ(stack_reserve(SIZE_MAX - 4096), -1);
+  EXPECT_EQ(stack_reserve((size_t)1 << 62), -1);
+}
+
+TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
+  ASSERT_EQ(stack_reserve((size_t)256 << 20), 0);
+  int n = 1 << 20;  // at least 64 MiB of frames: beyond an 8 MiB main stack
+  ASSERT_EQ(stack_run(job, &n), 0);
+  EXPECT_EQ(reached, n);
+}
+
+}  // namespace

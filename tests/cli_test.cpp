@@ -1,0 +1,138 @@
+// End-to-end cases through the built binary: the answers, the reading
+// rules of the text stream and the token reader, and every refusal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Case {
+  const char *name;
+  std::string in;
+  std::string out;                // expected stdout; empty for a refusal
+  std::vector<std::string> says;  // a refusal's stderr holds each of these
+};
+
+// A chain of k diamonds: a -> b, c; b, c -> d; d is the next a.
+std::string diamonds(int k) {
+  std::string s = std::to_string(3 * k + 1) + "\n";
+  for (int i = 0; i < k; i++) {
+    int a = 3 * i + 1;
+    s += "2 " + std::to_string(a + 1) + " " + std::to_string(a + 2) + "\n";
+    s += "1 " + std::to_string(a + 3) + "\n1 " + std::to_string(a + 3) + "\n";
+  }
+  return s + "0\n";
+}
+
+const Case cases[] = {
+    // Answers.
+    {"diamond", "4\n2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
+    {"single_node", "1\n0\n", "1\n", {}},
+    {"other_sinks_count_nothing", "3\n2 2 3\n0\n0\n", "1\n", {}},
+    {"repeated_successor_counts_twice", "2\n2 2 2\n0\n", "2\n", {}},
+    {"first_successor_picks_end", "5\n2 2 3\n1 4\n2 4 5\n0\n0\n", "2\n", {}},
+    {"first_successor_picks_end_swapped", "5\n2 3 2\n1 4\n2 5 4\n0\n0\n", "1\n", {}},
+    {"start_is_lowest_without_incoming", "3\n0\n1 3\n1 1\n", "1\n", {}},
+    {"thirty_diamonds_wrap_modulus", diamonds(30), "86087503\n", {}},
+    {"unreached_nodes_left_out", "5\n2 2 3\n1 4\n1 4\n0\n1 4\n", "2\n", {}},
+    {"unreached_cycle_ignored", "4\n1 2\n0\n1 4\n1 3\n", "1\n", {}},
+    // The count read.
+    {"empty_input", "", "0\n", {}},
+    {"white_space_only", " \r\n\t\n\v\f", "0\n", {}},
+    {"zero_nodes", "0\n", "0\n", {}},
+    {"minus_zero_nodes", "-0\n", "0\n", {}},
+    {"plus_sign", "+2\n1 2\n0\n", "1\n", {}},
+    {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
+    {"count_on_first_node_line", "2 1 2\n0\n", "1\n", {}},
+    {"eof_byte_first", "\x1a" "4\n2 2 3\n1 4\n1 4\n0\n", "0\n", {}},
+    {"full_node_count_no_lines", "524288\n", "1\n", {}},
+    // The text stream.
+    {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", {}},
+    {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "", {"node 1", "successor 12 "}},
+    {"second_cr_is_data", "2\n1 2\r\r\n0\n", "", {"node 1", "successor -15 "}},
+    {"cr_escapes_eof_byte", "2\n1 2\r\x1a\n0\n", "", {"node 1", "successor -2 "}},
+    {"eof_byte_ends_lines", "4\n2 2 3\n\x1a" "1 4\n1 4\n0\n", "1\n", {}},
+    {"eof_byte_after_count", "4\n\x1a" "2 2 3\n1 4\n1 4\n0\n", "1\n", {}},
+    // The token text.
+    {"without_trailing_space", "3\n2 2 3\n1 3\n0\n", "2\n", {}},
+    {"trailing_space_shifts_numbers", "3\n2 2 3 \n1 3\n0\n", "", {"node 3", "successor 3 ", "cycle"}},
+    {"tab_folds_into_number", "2\n1\t2\n0\n", "", {"node 1", "count -288 "}},
+    {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "", {"node 1", "successor -28 "}},
+    {"wrap_around_32_bits", "2\n1 4294967298\n0\n", "1\n", {}},
+    {"missing_lines_read_as_zero", "3\n1 2\n", "1\n", {}},
+    {"last_line_without_line_feed", "2\n1 2", "1\n", {}},
+    {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n", {}},
+    // Refusals.
+    {"count_above_limit", "524289\n", "", {"node count 524289 ", "524288"}},
+    {"count_negative", "-3\n0\n", "", {"node count -3 "}},
+    {"count_not_a_number", "abc\n", "", {"node count"}},
+    {"count_sign_alone", "-\n1\n", "", {"node count"}},
+    {"count_nul_bytes", "\0\0\0"s, "", {"node count"}},
+    {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "", {"node 1", "successor 7 ", "1 and 4"}},
+    {"successor_zero", "3\n0\n1 0\n0\n", "", {"node 2", "successor 0 "}},
+    {"successors_missing", "2\n3 2\n", "", {"node 1", "successor 0 "}},
+    {"successor_count_negative", "2\n-1\n0\n", "", {"node 1", "count -29 "}},
+    {"no_start_node", "2\n1 2\n1 1\n", "", {"start node"}},
+    {"reachable_cycle", "3\n1 2\n1 3\n1 2\n", "", {"node 3", "successor 2 ", "cycle"}},
+    {"self_loop", "2\n1 2\n1 2\n", "", {"node 2", "successor 2 ", "cycle"}},
+};
+
+// Names a case by its name alone in test listings.
+void PrintTo(const Case &k, std::ostream *os) { *os << k.name; }
+
+class Cli : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Cli, PrintsCountOrRefuses) {
+  const Case &k = GetParam();
+  outcome r = run(k.in);
+  if (k.says.empty()) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, k.out);
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+    for (const auto &s : k.says) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Cli, ::testing::ValuesIn(cases),
+                         [](const auto &c) { return std::string(c.param.name); });
+
+const std::string diamond = "4\n2 2 3\n1 4\n1 4\n0\n";
+
+TEST(Cli, ArgumentsAndEnvironmentChangeNothing) {
+  outcome r = run(diamond, {"--help", "-x", "7"}, {"POSIXLY_CORRECT=1", "LC_ALL=C"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "2\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Cli, FailedWriteIsReported) {
+  for (const char *to : {">/dev/full", ">&-"}) {
+    outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, diamond);
+    EXPECT_EQ(r.status, 1) << to;
+    EXPECT_TRUE(one_refusal_line(r.err)) << to << ": " << r.err;
+    EXPECT_NE(r.err.find("write"), std::string::npos) << r.err;
+  }
+}
+
+TEST(Cli, FailedReadIsReported) {
+  outcome r = shell("\"$PATHCOUNT\" </");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+}
+
+TEST(Cli, StopsReadingAfterTheNodeLines) {
+  outcome r = shell("(printf '1\\n0\\n'; exec yes) | timeout 60 \"$PATHCOUNT\"");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1\n");
+}
+
+}  // namespace

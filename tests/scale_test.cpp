@@ -1,0 +1,91 @@
+// Inputs at the capacities, generated here: the full search depth, the
+// full successor array, a line far longer than any buffer of the
+// reader, and the text limit on both sides.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run.h"
+
+namespace {
+
+const int MAXN = 1 << 19, MAXE = 1 << 23, MAXT = 1 << 26, MOD = 987654321;
+
+long long powmod(long long b, long long x) {
+  long long r = 1;
+  for (b %= MOD; x > 0; x >>= 1, b = b * b % MOD)
+    if (x & 1) r = r * b % MOD;
+  return r;
+}
+
+// Node 1 lists node 2 `first` times; nodes 2 to n-1 list their next node
+// 16 times each; node n lists none.
+std::string bundle(int n, int first) {
+  std::string s = std::to_string(n) + "\n" + std::to_string(first);
+  for (int k = 0; k < first; k++) s += " 2";
+  s += "\n";
+  for (int i = 2; i < n; i++) {
+    std::string next = " " + std::to_string(i + 1);
+    s += "16";
+    for (int k = 0; k < 16; k++) s += next;
+    s += "\n";
+  }
+  return s + "0\n";
+}
+
+TEST(Scale, ChainAtFullDepth) {
+  std::string s = std::to_string(MAXN) + "\n";
+  for (int i = 1; i < MAXN; i++) s += "1 " + std::to_string(i + 1) + "\n";
+  s += "0\n";
+  outcome r = run(s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n");
+}
+
+TEST(Scale, SuccessorArrayFull) {
+  // 32 + 16 * (MAXN - 2) = MAXE successors: 32 * 16^(MAXN - 2) paths.
+  outcome r = run(bundle(MAXN, 32));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::to_string(32 * powmod(16, MAXN - 2) % MOD) + "\n");
+  static_assert(32 + 16 * (MAXN - 2) == MAXE);
+}
+
+TEST(Scale, SuccessorArrayOverfull) {
+  outcome r = run(bundle(MAXN, 33));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+  EXPECT_NE(r.err.find("node " + std::to_string(MAXN - 1) + ":"), std::string::npos) << r.err;
+}
+
+TEST(Scale, LongLineIsOneLine) {
+  // 8,000,000 successors on one 56 MB line, each padded to six digits.
+  const int k = 8000000;
+  std::string s = "3\n" + std::to_string(k);
+  s.reserve((size_t)k * 7 + 16);
+  for (int i = 0; i < k; i++) s += " 000002";
+  s += "\n1 3\n0\n";
+  outcome r = run(s);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, std::to_string(k) + "\n");
+}
+
+TEST(Scale, TextLimitInclusive) {
+  // A line of exactly MAXT bytes fits, with or without its line feed.
+  for (bool lf : {true, false}) {
+    std::string s = "1\n" + std::string(MAXT - (lf ? 1 : 0), '0') + (lf ? "\n" : "");
+    outcome r = run(s);
+    EXPECT_EQ(r.status, 0) << "lf " << lf << ": " << r.err;
+    EXPECT_EQ(r.out, "1\n");
+  }
+}
+
+TEST(Scale, TextLimitExceeded) {
+  outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+  EXPECT_NE(r.err.find("node 1:"), std::string::npos) << r.err;
+}
+
+}  // namespace

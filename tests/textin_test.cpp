@@ -1,0 +1,84 @@
+// The DOS text stream: each input read in blocks of every size from 1
+// byte up, so that every rule is met across a block boundary.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+#include "textin.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Returns an unlinked temporary file holding data.
+int file_with(const std::string &data) {
+  char name[] = "/tmp/textin-test-XXXXXX";
+  int fd = mkstemp(name);
+  unlink(name);
+  EXPECT_EQ(write(fd, data.data(), data.size()), (ssize_t)data.size());
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+// Reads all of data through textin, block bytes at a time.
+std::string translate(const std::string &data, size_t block) {
+  textin t;
+  tin_open(&t, file_with(data));
+  std::string s, b(block, '\0');
+  for (long k; (k = tin_read(&t, b.data(), block)) > 0;) s.append(b, 0, (size_t)k);
+  tin_close(&t);
+  return s;
+}
+
+struct Case {
+  std::string raw, text;
+};
+
+const Case cases[] = {
+    {"", ""},
+    {"plain text\n", "plain text\n"},
+    {"a\r\nb\r\n", "a\nb\n"},
+    {"a\rb", "ab"},
+    {"a\r\r\n", "a\r\n"},
+    {"\r\r\r\r\r", "\r\r"},
+    {"ab\r", "ab"},
+    {"a\r\x1a" "b\x1a" "c", "a\x1a" "b"},
+    {"x\x1a\ry\n", "x"},
+    {"\x1a", ""},
+    {"1\0 2\r\n\0"s, "1\0 2\n\0"s},
+};
+
+TEST(Textin, RulesHoldAtEveryBlockSize) {
+  for (const Case &k : cases)
+    for (size_t block = 1; block <= k.raw.size() + 1; block++)
+      EXPECT_EQ(translate(k.raw, block), k.text) << "block " << block << " raw " << testing::PrintToString(k.raw);
+}
+
+TEST(Textin, CrEndingBlockEscapesEofByteInNext) {
+  // "1 2\r" fills the first block; the 0x1A that starts the next is data.
+  EXPECT_EQ(translate("1 2\r\x1a" "3\n", 4), "1 2\x1a" "3\n");
+}
+
+TEST(Textin, NothingIsReadAfterEofByte) {
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  ASSERT_EQ(write(fd[1], "ab\x1a" "cd", 5), 5);  // the writer stays open
+  textin t;
+  tin_open(&t, fd[0]);
+  char b[16];
+  EXPECT_EQ(tin_read(&t, b, sizeof b), 2);
+  EXPECT_EQ(tin_read(&t, b, sizeof b), 0);  // would block if it read again
+  tin_close(&t);
+  close(fd[1]);
+}
+
+TEST(Textin, ReadErrorIsReturned) {
+  textin t;
+  tin_open(&t, -1);
+  char b[4];
+  EXPECT_EQ(tin_read(&t, b, sizeof b), -1);
+}
+
+}  // namespace
