@@ -2,7 +2,9 @@
 // rules of the text stream and the token reader, and every refusal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "run.h"
 
@@ -133,6 +135,33 @@ TEST(Cli, StopsReadingAfterTheNodeLines) {
   outcome r = shell("(printf '1\\n0\\n'; exec yes) | timeout 60 \"$PATHCOUNT\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a whole file.
+std::string contents(const std::string &path) {
+  FILE *f = fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char b[65536];
+  for (size_t k; (k = fread(b, 1, sizeof b, f)) > 0;) s.append(b, k);
+  fclose(f);
+  return s;
+}
+
+TEST(Examples, GiveTheAnswersTheReadmeStates) {
+  const std::pair<const char *, const char *> answers[] = {
+      {"diamond.txt", "2\n"}, {"lattice.txt", "777362565\n"}, {"crlf.txt", "10\n"}};
+  for (const auto &[name, want] : answers) {
+    std::string in = contents(std::string(EXAMPLES_DIR "/") + name);
+    ASSERT_FALSE(in.empty()) << name;
+    outcome r = run(in);
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.out, want) << name;
+  }
 }
 
 }  // namespace
