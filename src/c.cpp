@@ -104,10 +104,15 @@ static void getcount() {
     ch = peekc();
   }
   if (ch < '0' || ch > '9') fail("the input does not begin with a node count");
-  char d[24];     // the digits, for the message
+  char d[24];     // the significant digits, for the message
   int nd = 0;     // digits kept in d
+  int zeros = 0;  // leading zeros passed over
   long long n = 0;
   for (; ch >= '0' && ch <= '9'; rp++, ch = peekc()) {
+    if (nd == 0 && ch == '0') {
+      if (++zeros > MAXT) fail("node count is longer than %d bytes", MAXT);
+      continue;
+    }
     if (nd == (int)sizeof d - 4) {  // an endless count: stop here
       memcpy(d + nd, "...", 3);
       nd += 3;

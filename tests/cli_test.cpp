@@ -48,6 +48,8 @@ const Case cases[] = {
     {"zero_nodes", "0\n", "0\n", {}},
     {"minus_zero_nodes", "-0\n", "0\n", {}},
     {"plus_sign", "+2\n1 2\n0\n", "1\n", {}},
+    {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", {}},
+    {"count_of_many_digits", "12345678901234567890123456789\n", "", {"node count 12345678901234567890..."}},
     {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
     {"count_on_first_node_line", "2 1 2\n0\n", "1\n", {}},
     {"eof_byte_first", "\x1a" "4\n2 2 3\n1 4\n1 4\n0\n", "0\n", {}},
