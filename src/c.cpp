@@ -21,9 +21,15 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <sys/mman.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "bigstack.h"
 #include "textin.h"
@@ -36,10 +42,11 @@ enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
 };
 static const size_t STACK = (size_t)64 << 20;  // the search stack
+static const size_t HUGE = (size_t)2 << 20;    // a transparent huge page
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-static char input[MAXT + 1]; // node-line text, line feeds made spaces; +1 for the sentinel
+alignas(HUGE) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int end;              // bytes of input that hold node-line text
 static int p;                // getnext's position in input
@@ -50,14 +57,14 @@ static int q1, q2;      // loop counters: node or position, successor
 static int c1, c2, c3;  // scratch: successor count or start node; successor; node
 
 // The graph store, indexed by 0-based node.
-static int ns[MAXN];   // successor count
-static int nei[MAXN];  // where the node's successor run begins in e
-static int e[MAXE];    // all successor runs, in node order
+alignas(HUGE) static int ns[MAXN];   // successor count
+alignas(HUGE) static int nei[MAXN];  // where the node's successor run begins in e
+alignas(HUGE) static int e[MAXE];    // all successor runs, in node order
 static int m;          // entries used in e
-static int v[MAXN];    // has-incoming mark; then 1 on the search path, 2 finished
-static int top[MAXN];  // finishing order of the search
+alignas(HUGE) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 finished
+alignas(HUGE) static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
-static int res[MAXN];  // paths from the node to top[0], modulo MOD
+alignas(HUGE) static int res[MAXN];  // paths from the node to top[0], modulo MOD
 
 // Prints "pathcount: " and the message on stderr and exits with status 1.
 [[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
@@ -70,8 +77,27 @@ static int res[MAXN];  // paths from the node to top[0], modulo MOD
   exit(1);
 }
 
+// Asks for huge pages on the first n bytes of the 2 MiB-aligned array a,
+// which the input says will be used: large arrays then fault in 2 MiB at
+// a time, with far fewer faults and TLB misses. Systems without it, or
+// that refuse, keep small pages.
+static void bigpages(void *a, size_t n) {
+#ifdef MADV_HUGEPAGE
+  n = (n + HUGE - 1) / HUGE * HUGE;
+  if (n >= HUGE) madvise(a, n, MADV_HUGEPAGE);
+#else
+  (void)a, (void)n;
+#endif
+}
+
 // Reads the next block of text into input at offset at; 0 at the end.
+// Text beyond the first huge page says the input is large.
 static int more(int at) {
+  static bool big;
+  if (!big && (size_t)at >= HUGE) {
+    big = true;
+    bigpages(input + HUGE, MAXT - HUGE);
+  }
   long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
   if (k < 0) fail("cannot read the input: %s", strerror(errno));
   return (int)k;
@@ -156,44 +182,131 @@ static int line(int from, int node) {
 // feed made a space; sets end. Reads no further than those lines need.
 static int getinput() {
   getcount();
+  size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
+  if (pn >= HUGE / 2)
+    for (int *a : {ns, nei, top, res}) bigpages(a, pn);
   have -= rp;  // the first node line starts the text
   memmove(input, input + rp, (size_t)have);
   int sum = 0;  // bytes of the lines read so far
   for (int i = 0; i < c; i++) sum = line(sum, i + 1);
   end = sum;
   input[end] = ' ';  // the sentinel that ends the last number
+  size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
+  if (pe >= HUGE) bigpages(e, pe);
   return 0;
 }
 
-// Returns the next number of the token text and moves past it and the
-// space after it. Every byte but the space is a digit worth byte - 48,
-// in 32-bit wrap-around; an empty run, or a read past end, gives 0.
-static int getnext() {
-  if (p >= end) return 0;
-  unsigned val = 0;
-  for (; input[p] != ' '; p++) val = val * 10 + (unsigned)(signed char)input[p] - 48;
-  p++;
-  return (int)val;
+// Returns a mask of the spaces among the 64 bytes at b, bit i for b[i].
+static uint64_t spaces(const char *b) {
+#ifdef __SSE2__
+  const __m128i sp = _mm_set1_epi8(' ');
+  uint64_t r = 0;
+  for (int i = 0; i < 4; i++) {
+    __m128i x = _mm_load_si128((const __m128i *)(b + 16 * i));
+    r |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(x, sp)) << (16 * i);
+  }
+  return r;
+#else
+  uint64_t r = 0;
+  for (int i = 0; i < 64; i++) r |= (uint64_t)(b[i] == ' ') << i;
+  return r;
+#endif
 }
 
-// Builds the graph store from the token text, refusing what it cannot hold.
+// Returns the value of the len (1 to 8) decimal digits at the low end of
+// the little-endian word x, by multiplying digit pairs, then pairs of
+// pairs, together: three multiplies instead of a loop over the bytes.
+static uint32_t digits(uint64_t x, int len) {
+  x <<= 8 * (8 - len);  // right-align: the bytes below become leading zeros
+  x = (x & 0x0f0f0f0f0f0f0f0f) * 2561 >> 8;
+  x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
+  return (uint32_t)((x & 0x0000ffff0000ffff) * 42949672960001 >> 32);
+}
+
+// Tells whether the len (0 to 8) low bytes of x are all '0' to '9'.
+static bool alldigits(uint64_t x, int len) {
+  uint64_t in = len == 8 ? ~(uint64_t)0 : ((uint64_t)1 << 8 * len) - 1;
+  uint64_t hi = 0xf0f0f0f0f0f0f0f0 & in, want = 0x3030303030303030 & in;
+  return (x & hi) == want && ((x + 0x0606060606060606) & hi) == want;
+}
+
+// Returns the value of the token text in input[from, to): every byte a
+// digit worth byte - 48, in 32-bit wrap-around. Up to 8 true digits, the
+// common case, are read as one word; anything else byte by byte.
+static uint32_t number(int from, int to) {
+  int len = to - from;
+  if (len <= 8) {
+    uint64_t x;
+    memcpy(&x, input + from, 8);  // may read past end: input has room
+    if (alldigits(x, len)) return len ? digits(x, len) : 0;
+  }
+  uint32_t val = 0;
+  for (int i = from; i < to; i++) val = val * 10 + (uint32_t)(signed char)input[i] - 48;
+  return val;
+}
+
+// The token reader works a 64-byte window at a time: it finds the window's
+// spaces at once, and each ends one number.
+static uint32_t nums[64];  // the numbers that end in the last window, in order
+static int wb;             // where the next window starts, a multiple of 64
+
+// Reads the numbers that end in the next window into nums, moving p past
+// each and the space after it; the space at end is the last one used.
+// Returns how many it read.
+static int window() {
+  uint64_t wm = spaces(input + wb);
+  if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
+  int n = 0;
+  for (; wm; wm &= wm - 1) {
+    int q = wb + __builtin_ctzll(wm);
+    nums[n++] = number(p, q);
+    p = q + 1;
+  }
+  wb += 64;
+  return n;
+}
+
+// Where getnext stands in nums; its caller keeps it in a local, so the
+// hot loop holds it in registers.
+struct cursor {
+  int i, n;  // the next number to hand out; the numbers in nums
+};
+
+// Returns the next number of the token text, past the space after it;
+// an empty run, or a read past end, gives 0.
+static inline int getnext(cursor &k) {
+  while (k.i == k.n) {
+    if (p > end) return 0;
+    k.n = window();
+    k.i = 0;
+  }
+  return (int)nums[k.i++];
+}
+
+// Builds the graph store from the token text, refusing what it cannot
+// hold. The count of e stays in a local until the end, out of reach of
+// the window reads, so the loop keeps it in a register.
 static void build() {
+  cursor k{0, 0};
+  int n = m;  // entries used in e
   for (q1 = 0; q1 < c; q1++) {
-    c1 = getnext();
+    c1 = getnext(k);
     if (c1 < 0) fail("node %d: successor count %d is negative", q1 + 1, c1);
-    if (c1 > MAXE - m)
+    if (c1 > MAXE - n)
       fail("node %d: successor count %d is above the limit of %d successors in all",
            q1 + 1, c1, MAXE);
     ns[q1] = c1;
-    nei[q1] = m;
+    nei[q1] = n;
     for (q2 = 0; q2 < c1; q2++) {
-      int s = getnext();
-      if (s < 1 || s > c) fail("node %d: successor %d is not between 1 and %d", q1 + 1, s, c);
+      int s = getnext(k);
+      if ((unsigned)(s - 1) >= (unsigned)c)
+        fail("node %d: successor %d is not between 1 and %d", q1 + 1, s, c);
       c2 = s - 1;
-      e[m++] = c2;
+      e[n++] = c2;
       v[c2] = 1;
     }
   }
+  m = n;
 }
 
 // Picks the start node into c1 and clears v for the search.

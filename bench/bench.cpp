@@ -1,0 +1,102 @@
+// bench: runs programs side by side on one input file and prints, for
+// each, the median, minimum and maximum wall time, the peak resident
+// memory and MB/s, then the ratio of the first one's median to each
+// other's. The runs alternate (A B A B ...) after one warm-up of each,
+// so that drift in the machine's speed hits all of them alike; every
+// run's output must match the first program's.
+// Usage: bench RUNS INPUT PROGRAM...
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+struct sample {
+  double wall;  // seconds
+  long rss;     // peak resident set, KiB
+  std::string out;
+};
+
+// Runs prog with input on stdin; returns its time, memory and output.
+static sample once(const char *prog, const char *input) {
+  char name[] = "/tmp/bench-out-XXXXXX";
+  int out = mkstemp(name);
+  unlink(name);
+  timespec t0, t1;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(input, O_RDONLY);
+    if (in < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    execl(prog, prog, (char *)nullptr);
+    _exit(127);
+  }
+  int st;
+  rusage ru;
+  wait4(pid, &st, 0, &ru);
+  clock_gettime(CLOCK_MONOTONIC, &t1);
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
+    fprintf(stderr, "bench: %s failed on %s\n", prog, input);
+    exit(1);
+  }
+  sample s{(double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9, ru.ru_maxrss, ""};
+  char b[256];
+  lseek(out, 0, SEEK_SET);
+  for (ssize_t k; (k = read(out, b, sizeof b)) > 0;) s.out.append(b, (size_t)k);
+  close(out);
+  return s;
+}
+
+int main(int argc, char **argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: bench RUNS INPUT PROGRAM...\n");
+    return 2;
+  }
+  int runs = atoi(argv[1]);
+  const char *input = argv[2];
+  int np = argc - 3;
+  struct stat st;
+  if (stat(input, &st) != 0) {
+    fprintf(stderr, "bench: cannot stat %s\n", input);
+    return 1;
+  }
+  double mb = (double)st.st_size / 1e6;
+  std::vector<std::vector<sample>> all((size_t)np);
+  for (int p = 0; p < np; p++) once(argv[3 + p], input);  // warm-up
+  for (int r = 0; r < runs; r++)
+    for (int p = 0; p < np; p++) all[(size_t)p].push_back(once(argv[3 + p], input));
+  printf("%s: %.2f MB, %d alternating runs each\n", input, mb, runs);
+  printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median s", "min s", "max s", "peak MiB", "MB/s",
+         "output");
+  std::vector<double> med((size_t)np);
+  for (int p = 0; p < np; p++) {
+    auto &v = all[(size_t)p];
+    for (const auto &s : v)
+      if (s.out != all[0][0].out) {
+        fprintf(stderr, "bench: %s printed %s, %s printed %s\n", argv[3 + p], s.out.c_str(), argv[3],
+                all[0][0].out.c_str());
+        return 1;
+      }
+    std::vector<double> w;
+    long rss = 0;
+    for (const auto &s : v) w.push_back(s.wall), rss = std::max(rss, s.rss);
+    std::sort(w.begin(), w.end());
+    med[(size_t)p] = w[w.size() / 2];
+    std::string out = v[0].out;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    printf("%-28s %10.4f %10.4f %10.4f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p], w.front(), w.back(),
+           (double)rss / 1024.0, mb / med[(size_t)p], out.c_str());
+  }
+  for (int p = 1; p < np; p++)
+    printf("ratio of medians %s / %s: %.3f\n", argv[3], argv[3 + p], med[0] / med[(size_t)p]);
+  return 0;
+}
