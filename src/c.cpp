@@ -196,27 +196,35 @@ static int getinput() {
   return 0;
 }
 
-// Returns a mask of the spaces among the 64 bytes at b, bit i for b[i].
-static uint64_t spaces(const char *b) {
+// Returns a mask of the spaces among the 64 bytes at b, bit i for b[i],
+// and sets odd to a mask of the bytes that are neither space nor digit.
+static uint64_t spaces(const char *b, uint64_t &odd) {
+  uint64_t sp = 0, dg = 0;
 #ifdef __SSE2__
-  const __m128i sp = _mm_set1_epi8(' ');
-  uint64_t r = 0;
+  const __m128i space = _mm_set1_epi8(' '), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   for (int i = 0; i < 4; i++) {
     __m128i x = _mm_load_si128((const __m128i *)(b + 16 * i));
-    r |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(x, sp)) << (16 * i);
+    __m128i d = _mm_sub_epi8(x, zero);  // a digit's value, unsigned below 10
+    sp |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(x, space)) << (16 * i);
+    dg |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, nine), d)) << (16 * i);
   }
-  return r;
 #else
-  uint64_t r = 0;
-  for (int i = 0; i < 64; i++) r |= (uint64_t)(b[i] == ' ') << i;
-  return r;
+  for (int i = 0; i < 64; i++) {
+    sp |= (uint64_t)(b[i] == ' ') << i;
+    dg |= (uint64_t)(b[i] >= '0' && b[i] <= '9') << i;
+  }
 #endif
+  odd = ~(sp | dg);
+  return sp;
 }
 
-// Returns the value of the len (1 to 8) decimal digits at the low end of
-// the little-endian word x, by multiplying digit pairs, then pairs of
-// pairs, together: three multiplies instead of a loop over the bytes.
-static uint32_t digits(uint64_t x, int len) {
+// Returns the value of the len (0 to 8) decimal digits at input[from], by
+// multiplying digit pairs, then pairs of pairs, together: three
+// multiplies instead of a loop over the bytes.
+static uint32_t digits(int from, int len) {
+  if (len == 0) return 0;
+  uint64_t x;
+  memcpy(&x, input + from, 8);  // may read past end: input has room
   x <<= 8 * (8 - len);  // right-align: the bytes below become leading zeros
   x = (x & 0x0f0f0f0f0f0f0f0f) * 2561 >> 8;
   x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
@@ -237,8 +245,8 @@ static uint32_t number(int from, int to) {
   int len = to - from;
   if (len <= 8) {
     uint64_t x;
-    memcpy(&x, input + from, 8);  // may read past end: input has room
-    if (alldigits(x, len)) return len ? digits(x, len) : 0;
+    memcpy(&x, input + from, 8);
+    if (alldigits(x, len)) return digits(from, len);
   }
   uint32_t val = 0;
   for (int i = from; i < to; i++) val = val * 10 + (uint32_t)(signed char)input[i] - 48;
@@ -249,17 +257,21 @@ static uint32_t number(int from, int to) {
 // spaces at once, and each ends one number.
 static uint32_t nums[64];  // the numbers that end in the last window, in order
 static int wb;             // where the next window starts, a multiple of 64
+static bool wclean;        // the last window held only digits and spaces
 
 // Reads the numbers that end in the next window into nums, moving p past
 // each and the space after it; the space at end is the last one used.
-// Returns how many it read.
+// Returns how many it read. Where this window and the last hold nothing
+// but digits and spaces, short numbers skip the digit check.
 static int window() {
-  uint64_t wm = spaces(input + wb);
+  uint64_t odd, wm = spaces(input + wb, odd);
   if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
+  bool clean = wclean && !odd;
+  wclean = !odd;
   int n = 0;
   for (; wm; wm &= wm - 1) {
     int q = wb + __builtin_ctzll(wm);
-    nums[n++] = number(p, q);
+    nums[n++] = clean && q - p <= 8 ? digits(p, q - p) : number(p, q);
     p = q + 1;
   }
   wb += 64;

@@ -172,3 +172,21 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The token text is read in 64-byte windows; numbers of every length,
+// and a stray byte, at every offset around a window boundary.
+TEST(Cli, NumbersAtEveryOffsetAcrossWindows) {
+  for (int pad = 0; pad < 140; pad++) {
+    // node 1: "3 <pad zeros>2 2 0000002"; the stray '/' makes the last 19.
+    std::string lead = "3 " + std::string((size_t)pad, '0') + "2 2 ";
+    outcome ok = run("2\n" + lead + "0000002\n0\n");
+    EXPECT_EQ(ok.out, "3\n") << "pad " << pad << ": " << ok.err;
+    outcome bad = run("2\n" + lead + "2/\n0\n");
+    EXPECT_EQ(bad.status, 1) << "pad " << pad;
+    EXPECT_NE(bad.err.find("successor 19 "), std::string::npos) << "pad " << pad << ": " << bad.err;
+  }
+}
+
+}  // namespace
