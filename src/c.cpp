@@ -66,6 +66,12 @@ alignas(HUGE) static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
 alignas(HUGE) static int res[MAXN];  // paths from the node to top[0], modulo MOD
 
+#ifdef PATHCOUNT_FUZZ
+// The fuzz target runs many inputs in one process: it takes a refusal
+// back to its own loop instead of the exit.
+[[noreturn]] void pathcount_unwind();
+#endif
+
 // Prints "pathcount: " and the message on stderr and exits with status 1.
 [[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
   va_list ap;
@@ -74,6 +80,9 @@ alignas(HUGE) static int res[MAXN];  // paths from the node to top[0], modulo MO
   vfprintf(stderr, fmt, ap);
   fputc('\n', stderr);
   va_end(ap);
+#ifdef PATHCOUNT_FUZZ
+  pathcount_unwind();
+#endif
   exit(1);
 }
 
@@ -311,7 +320,7 @@ static void build() {
     nei[q1] = n;
     for (q2 = 0; q2 < c1; q2++) {
       int s = getnext(k);
-      if ((unsigned)(s - 1) >= (unsigned)c)
+      if ((unsigned)s - 1 >= (unsigned)c)  // also s < 1, as a large unsigned
         fail("node %d: successor %d is not between 1 and %d", q1 + 1, s, c);
       c2 = s - 1;
       e[n++] = c2;
@@ -330,23 +339,33 @@ static void pickstart() {
   memset(v, 0, (size_t)c * sizeof v[0]);
 }
 
+// The edge that closes a cycle, once dfs has met one: row to successor.
+static int cyclefrom, cycleto;
+
 // Searches the successors of row not yet visited, then appends row to
-// top; refuses a successor still on the search path, which closes a cycle.
-static void dfs(int row) {
+// top. Returns false, unwinding the search, at a successor still on the
+// search path: that edge closes a cycle.
+static bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
-    if (v[s] == 0)
-      dfs(s);
-    else if (v[s] == 1)
-      fail("node %d: successor %d closes a cycle", row + 1, s + 1);
+    if (v[s] == 0) {
+      if (!dfs(s)) return false;
+    } else if (v[s] == 1) {
+      cyclefrom = row;
+      cycleto = s;
+      return false;
+    }
   }
   v[row] = 2;
   top[tc++] = row;
+  return true;
 }
 
 // Runs dfs from the start node; the body of the search-stack thread.
-static void search(void *) { dfs(c1); }
+// Refuses a cycle, once the search has unwound.
+static bool acyclic;
+static void search(void *) { acyclic = dfs(c1); }
 
 // Counts paths to top[0] for the nodes in finishing order.
 static void count() {
@@ -388,6 +407,7 @@ int main() {
   }
   pickstart();                            // 5. start node and finishing order
   if (stack_run(search, nullptr) != 0) return 255;
+  if (!acyclic) fail("node %d: successor %d closes a cycle", cyclefrom + 1, cycleto + 1);
   count();                                // 6. count and print
   put(res[c1]);
   return 0;                               // 7.

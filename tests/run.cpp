@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
 
 // Returns an unlinked temporary file holding data, positioned at 0.
 static int tempfile(const std::string &data) {
@@ -51,7 +51,7 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
     std::vector<char *> a;
     for (const auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
     a.push_back(nullptr);
-    execve(a[0], a.data(), environ);
+    execvp(a[0], a.data());
     _exit(127);
   }
   close(in);
@@ -64,13 +64,25 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
 
 outcome run(const std::string &input, const std::vector<std::string> &args,
             const std::vector<std::string> &env) {
-  std::vector<std::string> argv{PATHCOUNT_BIN};
+  std::vector<std::string> argv;
+  if (const char *w = getenv("PATHCOUNT_WRAPPER"))
+    for (std::istringstream words(w); !words.eof();) {
+      std::string x;
+      if (words >> x) argv.push_back(x);
+    }
+  argv.push_back(PATHCOUNT_BIN);
   argv.insert(argv.end(), args.begin(), args.end());
   return spawn(argv, env, input);
 }
 
 outcome shell(const std::string &script, const std::string &input) {
   return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" PATHCOUNT_BIN}, input);
+}
+
+std::string chain(int n) {
+  std::string s = std::to_string(n) + "\n";
+  for (int i = 1; i < n; i++) s += "1 " + std::to_string(i + 1) + "\n";
+  return s + "0\n";
 }
 
 bool one_refusal_line(const std::string &s) {

@@ -34,10 +34,7 @@ std::string bundle(int n, int first) {
 }
 
 TEST(Scale, ChainAtFullDepth) {
-  std::string s = std::to_string(MAXN) + "\n";
-  for (int i = 1; i < MAXN; i++) s += "1 " + std::to_string(i + 1) + "\n";
-  s += "0\n";
-  outcome r = run(s);
+  outcome r = run(chain(MAXN));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
 }

@@ -1,0 +1,88 @@
+// Inputs and surroundings that a path counter meets in the field:
+// endless streams, floods of junk, a full disk, a closed stdout, a tiny
+// stack limit, an address-space limit. Each must end promptly with the
+// answer or a one-line refusal, never a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "run.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// Expects a refusal: status 1, nothing on stdout, one line naming what.
+void refused(const outcome &r, const std::string &what) {
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+  EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
+}
+
+TEST(Fault, EndlessInputAfterTheNodeLines) {
+  outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1\n");
+}
+
+TEST(Fault, EndlessCountIsRefused) {
+  refused(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "node count 9999");
+}
+
+TEST(Fault, EndlessNodeLineIsRefusedAtTheTextLimit) {
+  refused(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+}
+
+TEST(Fault, FloodOfNulBytesIsRefused) {
+  refused(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "node count");
+  refused(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+}
+
+TEST(Fault, ResultToFullDiskOrClosedStdout) {
+  for (const char *to : {">/dev/full", ">&-"}) {
+    outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, "4\n2 2 3\n1 4\n1 4\n0\n");
+    EXPECT_EQ(r.status, 1) << to;
+    EXPECT_TRUE(one_refusal_line(r.err)) << to << ": " << r.err;
+    EXPECT_NE(r.err.find("cannot write the result"), std::string::npos) << r.err;
+  }
+}
+
+TEST(Fault, FullDepthUnderTinyStackLimit) {
+  outcome r = shell("ulimit -s 128 && exec \"$PATHCOUNT\"", chain(1 << 19));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n");
+}
+
+// Runs the diamond under an address-space limit of mib MiB.
+outcome limited(int mib) {
+  return shell("ulimit -v " + std::to_string(mib << 10) + " && exec \"$PATHCOUNT\"", "4\n2 2 3\n1 4\n1 4\n0\n");
+}
+
+TEST(Fault, NoRoomForTheSearchStack) {
+#ifdef UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
+#endif
+  if (getenv("PATHCOUNT_WRAPPER")) GTEST_SKIP() << "a wrapper changes the address space";
+  int lo = 1, hi = 4096;  // MiB: lo fails, hi works
+  ASSERT_EQ(limited(hi).out, "2\n");
+  while (hi - lo > 1) {
+    int mid = (lo + hi) / 2;
+    (limited(mid).status == 0 ? hi : lo) = mid;
+  }
+  // Just below the least limit that works, the program itself still
+  // fits but its 64 MiB stack does not.
+  outcome r = limited(hi - 8);
+  EXPECT_EQ(r.status, 255) << "limit " << hi - 8 << " MiB: " << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
