@@ -9,15 +9,18 @@
 // reached by following first-listed successors. Standard input is read
 // as a DOS text stream (textin.h); only the N node lines are read.
 //
-// Cost: time linear in the input's bytes plus nodes plus successors.
-// Memory: 106 MiB of static arrays, paid for only as they are touched,
-// and a 64 MiB search stack mapped at start.
+// Cost: time linear in the input's bytes plus nodes plus successors; the
+// text is read with read(2) straight into one buffer, its numbers found
+// 64 bytes at a time. Memory: 106 MiB of static arrays, paid for only as
+// they are touched (in huge pages where the input is large), and a
+// 64 MiB search stack mapped at start.
 // Exit: 0 with the count; 1 with one "pathcount: " line on stderr for
 // input it cannot count or a failed read or write; 255, before reading,
 // when the search stack cannot be had.
-// Tested: tests/cli_test.cpp (reading rules, refusals), tests/
-// property_test.cpp (random DAGs against path enumeration),
-// tests/scale_test.cpp (full depth and capacity).
+// Tested: tests/cli_test.cpp (reading rules, refusals),
+// property_test.cpp (random DAGs against path enumeration), scale_test.cpp
+// (full depth and capacities), fault_test.cpp (endless and hostile input,
+// failed writes, stack and address-space limits); fuzzed by tests/fuzz.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -42,11 +45,11 @@ enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
 };
 static const size_t STACK = (size_t)64 << 20;  // the search stack
-static const size_t HUGE = (size_t)2 << 20;    // a transparent huge page
+static const size_t HUGEPAGE = (size_t)2 << 20;    // a transparent huge page
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-alignas(HUGE) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
+alignas(HUGEPAGE) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int end;              // bytes of input that hold node-line text
 static int p;                // getnext's position in input
@@ -57,14 +60,14 @@ static int q1, q2;      // loop counters: node or position, successor
 static int c1, c2, c3;  // scratch: successor count or start node; successor; node
 
 // The graph store, indexed by 0-based node.
-alignas(HUGE) static int ns[MAXN];   // successor count
-alignas(HUGE) static int nei[MAXN];  // where the node's successor run begins in e
-alignas(HUGE) static int e[MAXE];    // all successor runs, in node order
+alignas(HUGEPAGE) static int ns[MAXN];   // successor count
+alignas(HUGEPAGE) static int nei[MAXN];  // where the node's successor run begins in e
+alignas(HUGEPAGE) static int e[MAXE];    // all successor runs, in node order
 static int m;          // entries used in e
-alignas(HUGE) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 finished
-alignas(HUGE) static int top[MAXN];  // finishing order of the search
+alignas(HUGEPAGE) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
+alignas(HUGEPAGE) static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
-alignas(HUGE) static int res[MAXN];  // paths from the node to top[0], modulo MOD
+alignas(HUGEPAGE) static int res[MAXN];  // paths from the node to top[0], modulo MOD
 
 #ifdef PATHCOUNT_FUZZ
 // The fuzz target runs many inputs in one process: it takes a refusal
@@ -92,8 +95,8 @@ alignas(HUGE) static int res[MAXN];  // paths from the node to top[0], modulo MO
 // that refuse, keep small pages.
 static void bigpages(void *a, size_t n) {
 #ifdef MADV_HUGEPAGE
-  n = (n + HUGE - 1) / HUGE * HUGE;
-  if (n >= HUGE) madvise(a, n, MADV_HUGEPAGE);
+  n = (n + HUGEPAGE - 1) / HUGEPAGE * HUGEPAGE;
+  if (n >= HUGEPAGE) madvise(a, n, MADV_HUGEPAGE);
 #else
   (void)a, (void)n;
 #endif
@@ -103,9 +106,9 @@ static void bigpages(void *a, size_t n) {
 // Text beyond the first huge page says the input is large.
 static int more(int at) {
   static bool big;
-  if (!big && (size_t)at >= HUGE) {
+  if (!big && (size_t)at >= HUGEPAGE) {
     big = true;
-    bigpages(input + HUGE, MAXT - HUGE);
+    bigpages(input + HUGEPAGE, MAXT - HUGEPAGE);
   }
   long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
   if (k < 0) fail("cannot read the input: %s", strerror(errno));
@@ -192,7 +195,7 @@ static int line(int from, int node) {
 static int getinput() {
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
-  if (pn >= HUGE / 2)
+  if (pn >= HUGEPAGE / 2)
     for (int *a : {ns, nei, top, res}) bigpages(a, pn);
   have -= rp;  // the first node line starts the text
   memmove(input, input + rp, (size_t)have);
@@ -201,7 +204,7 @@ static int getinput() {
   end = sum;
   input[end] = ' ';  // the sentinel that ends the last number
   size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
-  if (pe >= HUGE) bigpages(e, pe);
+  if (pe >= HUGEPAGE) bigpages(e, pe);
   return 0;
 }
 
@@ -400,7 +403,7 @@ int main() {
   if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
   getinput();                             // 2. the count and the node lines
   build();                                // 3. the graph store
-  tin_close(&fn);                         // 4.
+  tin_close(&fn);                         // 4. done with the input
   if (c == 0) {                           // no nodes, no paths
     put(0);
     return 0;
