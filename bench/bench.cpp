@@ -3,7 +3,8 @@
 // memory and MB/s, then the ratio of the first one's median to each
 // other's. The runs alternate (A B A B ...) after one warm-up of each,
 // so that drift in the machine's speed hits all of them alike; every
-// run's output must match the first program's.
+// run's output must match the first program's. Also the median of the
+// run-by-run ratios.
 // Usage: bench RUNS INPUT PROGRAM...
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +97,12 @@ int main(int argc, char **argv) {
     printf("%-28s %10.4f %10.4f %10.4f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p], w.front(), w.back(),
            (double)rss / 1024.0, mb / med[(size_t)p], out.c_str());
   }
-  for (int p = 1; p < np; p++)
-    printf("ratio of medians %s / %s: %.3f\n", argv[3], argv[3 + p], med[0] / med[(size_t)p]);
+  for (int p = 1; p < np; p++) {
+    std::vector<double> pair;  // run by run: robust to drift in the machine's speed
+    for (int r = 0; r < runs; r++) pair.push_back(all[0][(size_t)r].wall / all[(size_t)p][(size_t)r].wall);
+    std::sort(pair.begin(), pair.end());
+    printf("ratio of medians %s / %s: %.3f (median of the run-by-run ratios %.3f)\n", argv[3], argv[3 + p],
+           med[0] / med[(size_t)p], pair[pair.size() / 2]);
+  }
   return 0;
 }
