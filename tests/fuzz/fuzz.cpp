@@ -10,7 +10,8 @@
 // this thread (inline_stack.cpp): inputs are small.
 // Oracle, beyond no crash and no sanitizer report: status 0 with one line
 // of digits below 987654321 and nothing on stderr, or status 1 with
-// nothing on stdout and one "pathcount: " line on stderr.
+// nothing on stdout and one "pathcount: " line on stderr; and an input
+// without CR prints the same with its line feeds made CR LF.
 #define main pathcount_main
 #include "../../src/c.cpp"
 #undef main
@@ -75,10 +76,18 @@ static bool refusal_line(const std::string &s) {
   return s.rfind("pathcount: ", 0) == 0 && s.size() > 12 && s.find('\n') == s.size() - 1;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static int out0 = dup(1);        // the fuzzer's own stdout
-  static FILE *err0 = stderr;      // and stderr stream
-  int in = memfile(data, size), out = memfile(nullptr, 0);
+// What one run printed and returned.
+struct result {
+  int status;
+  std::string out, err;
+  bool operator==(const result &) const = default;
+};
+
+// Runs pathcount's main on the n bytes at data, then clears its state.
+static result once(const uint8_t *data, size_t n) {
+  static int out0 = dup(1);    // the fuzzer's own stdout
+  static FILE *err0 = stderr;  // and stderr stream
+  int in = memfile(data, n), out = memfile(nullptr, 0);
   if (in != 0) {  // fd 0 is free when the last run closed its input
     dup2(in, 0);
     close(in);
@@ -93,13 +102,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   stderr = err0;
   dup2(out0, 1);
   close(0);
-  std::string o = drain(out), r(eb, en);
+  result r{status, drain(out), std::string(eb, en)};
   free(eb);
-  bool ok = (status == 0 && count_line(o) && r.empty()) || (status == 1 && o.empty() && refusal_line(r));
-  if (!ok) {
-    fprintf(stderr, "fuzz: status %d, stdout \"%s\", stderr \"%s\"\n", status, o.c_str(), r.c_str());
-    abort();
-  }
   reset();
+  return r;
+}
+
+// Stops the fuzzer with what broke the oracle.
+[[noreturn]] static void broken(const char *what, const result &r) {
+  fprintf(stderr, "fuzz: %s: status %d, stdout \"%s\", stderr \"%s\"\n", what, r.status, r.out.c_str(),
+          r.err.c_str());
+  abort();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  result r = once(data, size);
+  if (!(r.status == 0 && count_line(r.out) && r.err.empty()) &&
+      !(r.status == 1 && r.out.empty() && refusal_line(r.err)))
+    broken("output", r);
+  // Without a CR in the input, CR LF line ends must read exactly as LF.
+  std::string crlf;
+  for (size_t i = 0; i < size; i++) {
+    if (data[i] == '\r') return 0;
+    if (data[i] == '\n') crlf += '\r';
+    crlf += (char)data[i];
+  }
+  if (crlf.size() != size && !(once((const uint8_t *)crlf.data(), crlf.size()) == r)) broken("CR LF differs", r);
   return 0;
 }
