@@ -230,13 +230,19 @@ static uint64_t spaces(const char *b, uint64_t &odd) {
   return sp;
 }
 
-// Returns the value of the len (0 to 8) decimal digits at input[from], by
-// multiplying digit pairs, then pairs of pairs, together: three
-// multiplies instead of a loop over the bytes.
-static uint32_t digits(int from, int len) {
-  if (len == 0) return 0;
+// Returns the 8 bytes at input[at], the low byte first; may read past
+// end, where input has room.
+static uint64_t word(int at) {
   uint64_t x;
-  memcpy(&x, input + from, 8);  // may read past end: input has room
+  memcpy(&x, input + at, 8);
+  return x;
+}
+
+// Returns the value of the len (0 to 8) decimal digits at the low end of
+// x, by multiplying digit pairs, then pairs of pairs, together: three
+// multiplies instead of a loop over the bytes.
+static uint32_t digits(uint64_t x, int len) {
+  if (len == 0) return 0;
   x <<= 8 * (8 - len);  // right-align: the bytes below become leading zeros
   x = (x & 0x0f0f0f0f0f0f0f0f) * 2561 >> 8;
   x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
@@ -256,9 +262,8 @@ static bool alldigits(uint64_t x, int len) {
 static uint32_t number(int from, int to) {
   int len = to - from;
   if (len <= 8) {
-    uint64_t x;
-    memcpy(&x, input + from, 8);
-    if (alldigits(x, len)) return digits(from, len);
+    uint64_t x = word(from);
+    if (alldigits(x, len)) return digits(x, len);
   }
   uint32_t val = 0;
   for (int i = from; i < to; i++) val = val * 10 + (uint32_t)(signed char)input[i] - 48;
@@ -283,7 +288,7 @@ static int window() {
   int n = 0;
   for (; wm; wm &= wm - 1) {
     int q = wb + __builtin_ctzll(wm);
-    nums[n++] = clean && q - p <= 8 ? digits(p, q - p) : number(p, q);
+    nums[n++] = clean && q - p <= 8 ? digits(word(p), q - p) : number(p, q);
     p = q + 1;
   }
   wb += 64;
