@@ -52,7 +52,7 @@ static textin fn;            // the input stream: standard input
 alignas(HUGEPAGE) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int end;              // bytes of input that hold node-line text
-static int p;                // getnext's position in input
+static int p;                // the token reader's position in input, always forward
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
