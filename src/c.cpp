@@ -89,14 +89,14 @@ alignas(HUGEPAGE) static int res[MAXN];  // paths from the node to top[0], modul
   exit(1);
 }
 
-// Asks for huge pages on the first n bytes of the 2 MiB-aligned array a,
-// which the input says will be used: large arrays then fault in 2 MiB at
-// a time, with far fewer faults and TLB misses. Systems without it, or
+// Asks for huge pages on the first n bytes (rounded up to whole huge
+// pages) of the 2 MiB-aligned array a, which the input says will be used:
+// large arrays then fault in 2 MiB at a time, with far fewer faults and
+// TLB misses. Callers ask only for large inputs. Systems without it, or
 // that refuse, keep small pages.
 static void bigpages(void *a, size_t n) {
 #ifdef MADV_HUGEPAGE
-  n = (n + HUGEPAGE - 1) / HUGEPAGE * HUGEPAGE;
-  if (n >= HUGEPAGE) madvise(a, n, MADV_HUGEPAGE);
+  madvise(a, (n + HUGEPAGE - 1) / HUGEPAGE * HUGEPAGE, MADV_HUGEPAGE);
 #else
   (void)a, (void)n;
 #endif
@@ -371,9 +371,8 @@ static bool dfs(int row) {
 }
 
 // Runs dfs from the start node; the body of the search-stack thread.
-// Refuses a cycle, once the search has unwound.
-static bool acyclic;
-static void search(void *) { acyclic = dfs(c1); }
+// The start node ends finished (v = 2) unless the search met a cycle.
+static void search(void *) { dfs(c1); }
 
 // Counts paths to top[0] for the nodes in finishing order.
 static void count() {
@@ -415,7 +414,7 @@ int main() {
   }
   pickstart();                            // 5. start node and finishing order
   if (stack_run(search, nullptr) != 0) return 255;
-  if (!acyclic) fail("node %d: successor %d closes a cycle", cyclefrom + 1, cycleto + 1);
+  if (v[c1] != 2) fail("node %d: successor %d closes a cycle", cyclefrom + 1, cycleto + 1);
   count();                                // 6. count and print
   put(res[c1]);
   return 0;                               // 7.

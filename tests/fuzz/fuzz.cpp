@@ -60,7 +60,6 @@ static void reset() {
   have = end = p = rp = wb = 0;
   wclean = false;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = cyclefrom = cycleto = 0;
-  acyclic = false;
 }
 
 // Tells whether s is one line of digits for a number below the modulus.
