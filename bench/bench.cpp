@@ -5,8 +5,10 @@
 // so that drift in the machine's speed hits all of them alike; every
 // run's output must match the first program's. Also the median of the
 // run-by-run ratios.
-// Usage: bench RUNS INPUT PROGRAM...
+// Usage: bench RUNS INPUT PROGRAM...; BENCH_RUNS=K in the environment
+// makes it K * RUNS / 11 runs (bench/run sets it to scale both rows).
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,12 @@
 #include <unistd.h>
 #include <vector>
 
+// Prints "bench: what" (and the name) on stderr and exits with status 1.
+[[noreturn]] static void die(const char *what, const char *name = nullptr) {
+  fprintf(stderr, name ? "bench: %s: %s\n" : "bench: %s\n", what, name);
+  exit(1);
+}
+
 struct sample {
   double wall;  // seconds
   long rss;     // peak resident set, KiB
@@ -29,10 +37,12 @@ struct sample {
 static sample once(const char *prog, const char *input) {
   char name[] = "/tmp/bench-out-XXXXXX";
   int out = mkstemp(name);
+  if (out < 0) die("cannot make a temporary file");
   unlink(name);
   timespec t0, t1;
   clock_gettime(CLOCK_MONOTONIC, &t0);
   pid_t pid = fork();
+  if (pid < 0) die("cannot fork");
   if (pid == 0) {
     int in = open(input, O_RDONLY);
     if (in < 0) _exit(127);
@@ -43,12 +53,10 @@ static sample once(const char *prog, const char *input) {
   }
   int st;
   rusage ru;
-  wait4(pid, &st, 0, &ru);
+  while (wait4(pid, &st, 0, &ru) < 0)
+    if (errno != EINTR) die("wait4 failed");
   clock_gettime(CLOCK_MONOTONIC, &t1);
-  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) {
-    fprintf(stderr, "bench: %s failed on %s\n", prog, input);
-    exit(1);
-  }
+  if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) die("a program failed on the input", prog);
   sample s{(double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9, ru.ru_maxrss, ""};
   char b[256];
   lseek(out, 0, SEEK_SET);
@@ -62,7 +70,20 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: bench RUNS INPUT PROGRAM...\n");
     return 2;
   }
-  int runs = atoi(argv[1]);
+  char *rest;
+  long runs = strtol(argv[1], &rest, 10);
+  if (*argv[1] == 0 || *rest != 0 || runs < 1 || runs > 10000) {
+    fprintf(stderr, "bench: RUNS must be a number from 1 to 10000, not %s\n", argv[1]);
+    return 2;
+  }
+  if (const char *k = getenv("BENCH_RUNS")) {
+    long scale = strtol(k, &rest, 10);
+    if (*k == 0 || *rest != 0 || scale < 1 || scale > 10000) {
+      fprintf(stderr, "bench: BENCH_RUNS must be a number from 1 to 10000, not %s\n", k);
+      return 2;
+    }
+    runs = std::max(1L, runs * scale / 11);
+  }
   const char *input = argv[2];
   int np = argc - 3;
   struct stat st;
@@ -73,9 +94,9 @@ int main(int argc, char **argv) {
   double mb = (double)st.st_size / 1e6;
   std::vector<std::vector<sample>> all((size_t)np);
   for (int p = 0; p < np; p++) once(argv[3 + p], input);  // warm-up
-  for (int r = 0; r < runs; r++)
+  for (long r = 0; r < runs; r++)
     for (int p = 0; p < np; p++) all[(size_t)p].push_back(once(argv[3 + p], input));
-  printf("%s: %.2f MB, %d alternating runs each\n", input, mb, runs);
+  printf("%s: %.2f MB, %ld alternating runs each\n", input, mb, runs);
   printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median s", "min s", "max s", "peak MiB", "MB/s",
          "output");
   std::vector<double> med((size_t)np);
@@ -99,7 +120,7 @@ int main(int argc, char **argv) {
   }
   for (int p = 1; p < np; p++) {
     std::vector<double> pair;  // run by run: robust to drift in the machine's speed
-    for (int r = 0; r < runs; r++) pair.push_back(all[0][(size_t)r].wall / all[(size_t)p][(size_t)r].wall);
+    for (long r = 0; r < runs; r++) pair.push_back(all[0][(size_t)r].wall / all[(size_t)p][(size_t)r].wall);
     std::sort(pair.begin(), pair.end());
     printf("ratio of medians %s / %s: %.3f (median of the run-by-run ratios %.3f)\n", argv[3], argv[3 + p],
            med[0] / med[(size_t)p], pair[pair.size() / 2]);

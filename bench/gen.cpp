@@ -1,8 +1,8 @@
-// gen: writes a benchmark graph to stdout, the same for the same seed.
-// Usage: gen N SEED. Node i lists i+1 and 15 random later nodes, in
-// shuffled order; the last node lists none. At N = 524288 that is
-// about 8.39 million successors, 60 MB of text and a search as deep as
-// the node count.
+// gen: writes a benchmark graph, the same for the same seed, to FILE or
+// to stdout. Usage: gen N SEED [FILE]. Node i lists i+1 and 15 random
+// later nodes, in shuffled order; the last node lists none. At N = 524288
+// that is about 8.39 million successors, 60 MB of text and a search as
+// deep as the node count.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +10,12 @@
 #include <string>
 
 int main(int argc, char **argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: gen N SEED\n");
+  char *rest;
+  long n = argc == 3 || argc == 4 ? strtol(argv[1], &rest, 10) : 0;
+  if (n < 1 || n > 524288 || *rest != 0) {
+    fprintf(stderr, "usage: gen N SEED [FILE], N from 1 to 524288\n");
     return 2;
   }
-  long n = atol(argv[1]);
   std::mt19937_64 rng(strtoull(argv[2], nullptr, 10));
   std::string out = std::to_string(n) + "\n";
   long s[16];
@@ -33,5 +34,10 @@ int main(int argc, char **argv) {
     }
     out += "\n";
   }
-  return fwrite(out.data(), 1, out.size(), stdout) == out.size() && fflush(stdout) == 0 ? 0 : 1;
+  FILE *f = argc == 4 ? fopen(argv[3], "wb") : stdout;
+  if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0) {
+    perror("gen");
+    return 1;
+  }
+  return 0;
 }

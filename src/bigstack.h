@@ -1,17 +1,21 @@
 // bigstack: runs a function on a large stack of its own, whatever the
 // main thread's stack limit, for deep recursion.
 //
-// The stack is mapped once, untouched (it costs memory only as it is
-// used), with a guard page below it so that an overflow faults instead
-// of writing over other memory. The function runs on a thread that uses
-// that stack; the caller waits for it.
-// Tested: tests/bigstack_test.cpp (deep recursion, a refused size).
+// The stack is had once, before the caller reads anything, untouched (it
+// costs memory only as it is used), and ends in a guard page, so that an
+// overflow faults instead of writing over other memory. The function
+// runs on a thread that uses that stack; the caller waits for it.
+// POSIX: a mapping made by hand and a thread given it as its stack.
+// Windows: a thread created suspended with the stack reserved at that
+// size, started by stack_run.
+// Tested: tests/bigstack_test.cpp (deep recursion, a refused size; on
+// Windows the reserved size as the thread sees it).
 #pragma once
 
 #include <cstddef>
 
-// Maps a stack of size bytes for stack_run. Returns 0, or -1 when the
-// memory cannot be had (errno set).
+// Reserves a stack of size bytes for stack_run, once. Returns 0, or -1
+// when it cannot be had (errno set where the system says why).
 int stack_reserve(size_t size);
 
 // Runs fn(arg) on the reserved stack and waits for it to return.

@@ -1,16 +1,19 @@
-// textin: DOS text-mode translation of raw read(2) blocks; see textin.h.
+// textin: DOS text-mode translation of raw blocks; see textin.h.
 #include "textin.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "sysio.h"
 
 enum { CR = '\r', EOFCH = 0x1a };
 
-void tin_open(textin *t, int fd) { *t = textin{fd, false, false}; }
+void tin_open(textin *t, int fd) {
+  io_binary(fd);
+  *t = textin{fd, false, false};
+}
 
 void tin_close(textin *t) {
-  if (t->fd >= 0) close(t->fd);
+  if (t->fd >= 0) io_close(t->fd);
   t->fd = -1;
   t->end = true;
 }
@@ -51,11 +54,8 @@ static size_t translate(textin *t, char *b, size_t k) {
 
 long tin_read(textin *t, char *dst, size_t n) {
   while (!t->end) {
-    ssize_t k = read(t->fd, dst, n);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
+    long k = io_read(t->fd, dst, n);
+    if (k < 0) return -1;
     if (k == 0) {
       t->end = true;
       break;

@@ -1,13 +1,14 @@
 // textin: standard input read as a DOS text stream, on any platform.
 //
-// Bytes come from read(2) in blocks the caller sizes, and are translated
+// Bytes come from the descriptor (sysio.h, in binary mode on every
+// platform) in blocks the caller sizes, and are translated
 // in place: a carriage return is dropped and the byte after it is
 // delivered as data without being examined (CR LF reads as LF, CR CR as
 // one CR, CR 0x1A as 0x1A); an unescaped 0x1A ends the input, and
 // nothing after it is read. A CR at the very end of the input is
 // dropped. The rules hold across block boundaries.
 //
-// Cost: one read(2) per call (more only when a block translates to
+// Cost: one read per call (more only when a block translates to
 // nothing); blocks without CR or 0x1A are left untouched after two
 // memchr scans.
 // Tested: tests/textin_test.cpp, every block size over the tricky inputs.
@@ -16,12 +17,12 @@
 #include <cstddef>
 
 struct textin {
-  int fd;    // descriptor read with read(2)
+  int fd;    // descriptor read
   bool cr;   // the last block ended in a CR: the next byte is data
   bool end;  // end of file or 0x1A met: no more reads
 };
 
-// Starts reading descriptor fd.
+// Starts reading descriptor fd, switched to binary mode.
 void tin_open(textin *t, int fd);
 
 // Fills dst with up to n (> 0) bytes of translated text. Returns the

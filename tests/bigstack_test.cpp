@@ -6,6 +6,10 @@
 
 #include "bigstack.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // Recurses n levels, each frame holding 64 bytes; returns n.
@@ -15,12 +19,24 @@ int deep(int n) {
   return n == 0 ? pad[0] : 1 + deep(n - 1) + pad[0] * 0;
 }
 
-int reached;
-void job(void *n) { reached = deep(*(int *)n); }
+int reached;  // what the job's recursion returned
+#ifdef _WIN32
+size_t stack_bytes;  // the job's stack size as its thread sees it
+#endif
+
+// The job run on the big stack.
+void job(void *n) {
+#ifdef _WIN32
+  ULONG_PTR lo, hi;
+  GetCurrentThreadStackLimits(&lo, &hi);
+  stack_bytes = (size_t)(hi - lo);
+#endif
+  reached = deep(*(int *)n);
+}
 
 TEST(Bigstack, RefusesSizeThatCannotBeHad) {
   EXPECT_EQ(stack_reserve(SIZE_MAX - 4096), -1);
-  EXPECT_EQ(stack_reserve((size_t)1 << 62), -1);
+  EXPECT_EQ(stack_reserve(SIZE_MAX - ((size_t)1 << 20)), -1);  // no address space has room
 }
 
 TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
@@ -28,6 +44,9 @@ TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
   int n = 1 << 20;  // at least 64 MiB of frames: beyond an 8 MiB main stack
   ASSERT_EQ(stack_run(job, &n), 0);
   EXPECT_EQ(reached, n);
+#ifdef _WIN32
+  EXPECT_GE(stack_bytes, (size_t)256 << 20);  // the reservation, not a default size
+#endif
 }
 
 }  // namespace

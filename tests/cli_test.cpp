@@ -2,7 +2,8 @@
 // rules of the text stream and the token reader, and every refusal.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -104,10 +105,7 @@ TEST_P(Cli, PrintsCountOrRefuses) {
     EXPECT_EQ(r.out, k.out);
     EXPECT_EQ(r.err, "");
   } else {
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
-    for (const auto &s : k.says) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+    for (const auto &s : k.says) EXPECT_REFUSED(r, s);
   }
 }
 
@@ -124,10 +122,7 @@ TEST(Cli, ArgumentsAndEnvironmentChangeNothing) {
 }
 
 TEST(Cli, FailedReadIsReported) {
-  outcome r = shell("\"$PATHCOUNT\" </");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+  EXPECT_REFUSED(shell("\"$PATHCOUNT\" </"), "cannot read the input: ");
 }
 
 }  // namespace
@@ -136,13 +131,8 @@ namespace {
 
 // Reads a whole file.
 std::string contents(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "rb");
-  std::string s;
-  if (!f) return s;
-  char b[65536];
-  for (size_t k; (k = fread(b, 1, sizeof b, f)) > 0;) s.append(b, k);
-  fclose(f);
-  return s;
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 TEST(Examples, GiveTheAnswersTheReadmeStates) {
@@ -169,9 +159,7 @@ TEST(Cli, NumbersAtEveryOffsetAcrossWindows) {
     std::string lead = "3 " + std::string((size_t)pad, '0') + "2 2 ";
     outcome ok = run("2\n" + lead + "0000002\n0\n");
     EXPECT_EQ(ok.out, "3\n") << "pad " << pad << ": " << ok.err;
-    outcome bad = run("2\n" + lead + "2/\n0\n");
-    EXPECT_EQ(bad.status, 1) << "pad " << pad;
-    EXPECT_NE(bad.err.find("successor 19 "), std::string::npos) << "pad " << pad << ": " << bad.err;
+    EXPECT_REFUSED(run("2\n" + lead + "2/\n0\n"), "successor 19 ") << "pad " << pad;
   }
 }
 

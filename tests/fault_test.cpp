@@ -19,14 +19,6 @@
 
 namespace {
 
-// Expects a refusal: status 1, nothing on stdout, one line naming what.
-void refused(const outcome &r, const std::string &what) {
-  EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
-  EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
-}
-
 TEST(Fault, EndlessInputAfterTheNodeLines) {
   outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
   EXPECT_EQ(r.status, 0);
@@ -34,24 +26,22 @@ TEST(Fault, EndlessInputAfterTheNodeLines) {
 }
 
 TEST(Fault, EndlessCountIsRefused) {
-  refused(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "node count 9999");
+  EXPECT_REFUSED(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "node count 9999");
 }
 
 TEST(Fault, EndlessNodeLineIsRefusedAtTheTextLimit) {
-  refused(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+  EXPECT_REFUSED(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "node 1: ");
 }
 
 TEST(Fault, FloodOfNulBytesIsRefused) {
-  refused(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "node count");
-  refused(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+  EXPECT_REFUSED(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "node count");
+  EXPECT_REFUSED(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "node 1: ");
 }
 
 TEST(Fault, ResultToFullDiskOrClosedStdout) {
   for (const char *to : {">/dev/full", ">&-"}) {
     outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, "4\n2 2 3\n1 4\n1 4\n0\n");
-    EXPECT_EQ(r.status, 1) << to;
-    EXPECT_TRUE(one_refusal_line(r.err)) << to << ": " << r.err;
-    EXPECT_NE(r.err.find("cannot write the result"), std::string::npos) << r.err;
+    EXPECT_REFUSED(r, "cannot write the result: ") << to;
   }
 }
 
@@ -70,7 +60,7 @@ TEST(Fault, NoRoomForTheSearchStack) {
 #ifdef UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
 #endif
-  if (getenv("PATHCOUNT_WRAPPER")) GTEST_SKIP() << "a wrapper changes the address space";
+  if (wrapped()) GTEST_SKIP() << "a wrapper changes the address space";
   int lo = 1, hi = 4096;  // MiB: lo fails, hi works
   ASSERT_EQ(limited(hi).out, "2\n");
   while (hi - lo > 1) {

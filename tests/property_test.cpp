@@ -60,7 +60,10 @@ std::string text(const Graph &g, bool crlf) {
   std::string s = std::to_string(g.size()) + nl;
   for (const auto &l : g) {
     s += std::to_string(l.size());
-    for (size_t x : l) s += " " + std::to_string(x + 1);
+    for (size_t x : l) {
+      s += ' ';
+      s += std::to_string(x + 1);
+    }
     s += nl;
   }
   return s;
@@ -85,8 +88,7 @@ TEST(Property, RandomGraphsMatchPathEnumeration) {
     outcome r = run(text(g, rng() % 2 == 0));
     if (want == "refuse") {
       refused++;
-      EXPECT_EQ(r.status, 1) << text(g, false);
-      EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
+      EXPECT_REFUSED(r, "") << text(g, false);
     } else {
       EXPECT_EQ(r.status, 0) << text(g, false);
       EXPECT_EQ(r.out, want) << text(g, false);

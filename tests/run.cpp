@@ -5,42 +5,52 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files.h"
 
-// Returns an unlinked temporary file holding data, positioned at 0.
-static int tempfile(const std::string &data) {
-  char name[] = "/tmp/pathcount-test-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
-  unlink(name);
-  for (size_t o = 0; o < data.size();) {
-    ssize_t k = write(fd, data.data() + o, data.size() - o);
-    if (k <= 0) throw std::runtime_error("temp write failed");
-    o += (size_t)k;
-  }
-  lseek(fd, 0, SEEK_SET);
-  return fd;
+// The binary under test.
+static std::string binary() {
+  const char *b = getenv("PATHCOUNT_BIN");
+  return b && *b ? b : PATHCOUNT_BIN;
 }
 
-// Reads all of fd from its start.
-static std::string slurp(int fd) {
-  std::string s;
-  char b[65536];
-  lseek(fd, 0, SEEK_SET);
-  for (ssize_t k; (k = read(fd, b, sizeof b)) > 0;) s.append(b, (size_t)k);
-  close(fd);
-  return s;
+// The wrapper's words.
+static std::vector<std::string> wrapper() {
+  std::vector<std::string> w;
+  if (const char *s = getenv("PATHCOUNT_WRAPPER"))
+    for (std::istringstream words(s); !words.eof();) {
+      std::string x;
+      if (words >> x) w.push_back(x);
+    }
+  return w;
+}
+
+bool wrapped() { return !wrapper().empty(); }
+
+// Returns s with CR LF made LF where the binary ends lines in CR LF; a
+// line feed without its CR is shown as "<LF without CR>", so that no
+// verdict takes it for a line end.
+static std::string lines(const std::string &s) {
+  const char *eol = getenv("PATHCOUNT_EOL");
+  if (!eol || strcmp(eol, "crlf") != 0) return s;
+  std::string t;
+  for (size_t i = 0; i < s.size(); i++) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) t += "<LF without CR>";
+    else t += s[i];
+  }
+  return t;
 }
 
 // Runs argv with env added to the environment and input on stdin.
 static outcome spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                      const std::string &input) {
-  int in = tempfile(input), out = tempfile(""), err = tempfile("");
+  int in = memfile(input), out = memfile(""), err = memfile("");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -58,33 +68,47 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
   int st = 0;
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }
-  outcome r{slurp(out), slurp(err), WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
-  return r;
+  return outcome{lines(readall(out)), lines(readall(err)), WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
 }
 
 outcome run(const std::string &input, const std::vector<std::string> &args,
             const std::vector<std::string> &env) {
-  std::vector<std::string> argv;
-  if (const char *w = getenv("PATHCOUNT_WRAPPER"))
-    for (std::istringstream words(w); !words.eof();) {
-      std::string x;
-      if (words >> x) argv.push_back(x);
-    }
-  argv.push_back(PATHCOUNT_BIN);
+  std::vector<std::string> argv = wrapper();
+  argv.push_back(binary());
   argv.insert(argv.end(), args.begin(), args.end());
   return spawn(argv, env, input);
 }
 
+// Returns a command that starts the binary through the wrapper: the
+// binary itself, or a script made once that execs the wrapper with it.
+static std::string command() {
+  static std::string cmd;
+  if (!cmd.empty()) return cmd;
+  std::vector<std::string> w = wrapper();
+  if (w.empty()) return cmd = binary();
+  char name[] = "/tmp/pathcount-wrapper-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  std::string s = "#!/bin/sh\nexec";
+  for (const auto &x : w) s += " '" + x + "'";
+  s += " '" + binary() + "' \"$@\"\n";
+  if (write(fd, s.data(), s.size()) != (ssize_t)s.size() || fchmod(fd, 0700) != 0)
+    throw std::runtime_error("cannot write the wrapper script");
+  close(fd);
+  atexit([] { unlink(cmd.c_str()); });
+  return cmd = name;
+}
+
 outcome shell(const std::string &script, const std::string &input) {
-  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" PATHCOUNT_BIN}, input);
+  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input);
 }
 
 std::string chain(int n) {
   std::string s = std::to_string(n) + "\n";
-  for (int i = 1; i < n; i++) s += "1 " + std::to_string(i + 1) + "\n";
+  for (int i = 1; i < n; i++) {
+    s += "1 ";
+    s += std::to_string(i + 1);
+    s += '\n';
+  }
   return s + "0\n";
-}
-
-bool one_refusal_line(const std::string &s) {
-  return s.rfind("pathcount: ", 0) == 0 && s.size() > 12 && s.find('\n') == s.size() - 1;
 }

@@ -1,28 +1,65 @@
-// run: starts the built pathcount as a separate process, for end-to-end tests.
+// run: starts the built pathcount as a separate process, for end-to-end
+// tests, and the verdicts on what it printed.
+//
+// The binary is PATHCOUNT_BIN from the environment, else the one this
+// build made; PATHCOUNT_WRAPPER (say "valgrind -q --error-exitcode=99",
+// or an emulator) puts its words before it, in every way a test starts
+// it; PATHCOUNT_EOL=crlf says the binary ends its lines in CR LF, which
+// the verdicts then require and read as LF.
 #pragma once
 
 #include <string>
 #include <vector>
 
 struct outcome {
-  std::string out;  // what it wrote on stdout
-  std::string err;  // what it wrote on stderr
+  std::string out;  // what it wrote on stdout, line ends made LF
+  std::string err;  // what it wrote on stderr, likewise
   int status;       // exit status, or 128 + signal number
+  bool operator==(const outcome &) const = default;
 };
 
 // Runs pathcount with input as standard input (a regular file) and the
-// given arguments and extra environment entries ("NAME=value"). When
-// PATHCOUNT_WRAPPER is set (say to "valgrind -q --error-exitcode=99"),
-// its words go before the binary.
+// given arguments and extra environment entries ("NAME=value").
 outcome run(const std::string &input, const std::vector<std::string> &args = {},
             const std::vector<std::string> &env = {});
 
-// Runs "/bin/sh -c script" with $PATHCOUNT naming the binary and input as
-// standard input.
+// Runs "/bin/sh -c script" with input as standard input and $PATHCOUNT
+// naming a command that starts pathcount (through the wrapper, if any).
 outcome shell(const std::string &script, const std::string &input = "");
+
+// Tells whether the tests start pathcount through a wrapper.
+bool wrapped();
 
 // A chain of n nodes, each listing the next: one path, n levels deep.
 std::string chain(int n);
 
-// Tells whether s is one line: "pathcount: " then text, a line feed.
-bool one_refusal_line(const std::string &s);
+// Tells whether s is one refusal line: "pathcount: ", text, a line feed.
+inline bool refusal_line(const std::string &s) {
+  return s.rfind("pathcount: ", 0) == 0 && s.size() > 12 && s.find('\n') == s.size() - 1;
+}
+
+// Tells whether s is one line of digits, a count below the modulus
+// without leading zeros.
+inline bool count_line(const std::string &s) {
+  if (s.size() < 2 || s.size() > 10 || s.back() != '\n' || (s[0] == '0' && s.size() > 2)) return false;
+  long long n = 0;
+  for (size_t i = 0; i + 1 < s.size(); i++) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    n = n * 10 + (s[i] - '0');
+  }
+  return n < 987654321;
+}
+
+// Says what keeps r from being a refusal that names what: status 1,
+// nothing on stdout, one refusal line on stderr holding what; "" when r
+// is one.
+inline std::string not_refused(const outcome &r, const std::string &what = "") {
+  if (r.status != 1) return "status " + std::to_string(r.status) + ", stderr: " + r.err;
+  if (!r.out.empty()) return "stdout: " + r.out;
+  if (!refusal_line(r.err)) return "not one refusal line: " + r.err;
+  if (r.err.find(what) == std::string::npos) return "no \"" + what + "\" in: " + r.err;
+  return "";
+}
+
+// Expects r to be a refusal naming what.
+#define EXPECT_REFUSED(r, what) EXPECT_EQ(not_refused((r), (what)), "")

@@ -25,7 +25,8 @@ std::string bundle(int n, int first) {
   for (int k = 0; k < first; k++) s += " 2";
   s += "\n";
   for (int i = 2; i < n; i++) {
-    std::string next = " " + std::to_string(i + 1);
+    std::string next = " ";
+    next += std::to_string(i + 1);
     s += "16";
     for (int k = 0; k < 16; k++) s += next;
     s += "\n";
@@ -49,10 +50,8 @@ TEST(Scale, SuccessorArrayFull) {
 
 TEST(Scale, SuccessorArrayOverfull) {
   outcome r = run(bundle(MAXN, 33));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
-  EXPECT_NE(r.err.find("node " + std::to_string(MAXN - 1) + ":"), std::string::npos) << r.err;
+  EXPECT_REFUSED(r, "node " + std::to_string(MAXN - 1) + ":");
+  EXPECT_REFUSED(r, "limit of " + std::to_string(MAXE) + " ");
 }
 
 TEST(Scale, LongLineIsOneLine) {
@@ -79,10 +78,8 @@ TEST(Scale, TextLimitInclusive) {
 
 TEST(Scale, TextLimitExceeded) {
   outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(one_refusal_line(r.err)) << r.err;
-  EXPECT_NE(r.err.find("node 1:"), std::string::npos) << r.err;
+  EXPECT_REFUSED(r, "node 1:");
+  EXPECT_REFUSED(r, "limit of " + std::to_string(MAXT) + " ");
 }
 
 }  // namespace

@@ -2,30 +2,20 @@
 // byte up, so that every rule is met across a block boundary.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
+#include "files.h"
+#include "sysio.h"
 #include "textin.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-// Returns an unlinked temporary file holding data.
-int file_with(const std::string &data) {
-  char name[] = "/tmp/textin-test-XXXXXX";
-  int fd = mkstemp(name);
-  unlink(name);
-  EXPECT_EQ(write(fd, data.data(), data.size()), (ssize_t)data.size());
-  lseek(fd, 0, SEEK_SET);
-  return fd;
-}
-
 // Reads all of data through textin, block bytes at a time.
 std::string translate(const std::string &data, size_t block) {
   textin t;
-  tin_open(&t, file_with(data));
+  tin_open(&t, memfile(data));
   std::string s, b(block, '\0');
   for (long k; (k = tin_read(&t, b.data(), block)) > 0;) s.append(b, 0, (size_t)k);
   tin_close(&t);
@@ -63,15 +53,15 @@ TEST(Textin, CrEndingBlockEscapesEofByteInNext) {
 
 TEST(Textin, NothingIsReadAfterEofByte) {
   int fd[2];
-  ASSERT_EQ(pipe(fd), 0);
-  ASSERT_EQ(write(fd[1], "ab\x1a" "cd", 5), 5);  // the writer stays open
+  ASSERT_EQ(makepipe(fd), 0);
+  ASSERT_EQ(io_write(fd[1], "ab\x1a" "cd", 5), 5);  // the writer stays open
   textin t;
   tin_open(&t, fd[0]);
   char b[16];
   EXPECT_EQ(tin_read(&t, b, sizeof b), 2);
   EXPECT_EQ(tin_read(&t, b, sizeof b), 0);  // would block if it read again
   tin_close(&t);
-  close(fd[1]);
+  io_close(fd[1]);
 }
 
 TEST(Textin, ReadErrorIsReturned) {
@@ -82,3 +72,27 @@ TEST(Textin, ReadErrorIsReturned) {
 }
 
 }  // namespace
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+// The C runtime opens descriptors in text mode, where it would drop CRs
+// and stop at any 0x1A itself; the stream must see the raw bytes.
+TEST(Textin, WindowsTextModeDescriptorIsReadRaw) {
+  const std::string raw = "a\r\r\nb\r\x1a" "c\x1a" "d", want = "a\r\nb\x1a" "c";
+  int fd = memfile(raw);
+  _setmode(fd, _O_TEXT);
+  textin t;
+  tin_open(&t, fd);
+  std::string s;
+  char b[64];
+  for (long k; (k = tin_read(&t, b, sizeof b)) > 0;) s.append(b, (size_t)k);
+  tin_close(&t);
+  EXPECT_EQ(s, want);
+}
+
+}  // namespace
+#endif

@@ -1,4 +1,5 @@
-// bigstack: a thread on a stack mapped by hand; see bigstack.h.
+// bigstack for POSIX systems: a thread on a stack mapped by hand; see
+// bigstack.h.
 #include "bigstack.h"
 
 #include <cerrno>
@@ -6,6 +7,10 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+#ifndef MAP_STACK  // a Linux and BSD hint; the mapping works without it
+#define MAP_STACK 0
+#endif
 
 static char *base;   // lowest usable byte of the reserved stack
 static size_t size;  // its size in bytes
@@ -29,11 +34,13 @@ int stack_reserve(size_t n) {
   return 0;
 }
 
-// The thread body: runs the caller's function.
+// What the thread runs: the caller's function and its argument.
 struct job {
   void (*fn)(void *);
   void *arg;
 };
+
+// The thread body: runs the caller's function.
 static void *body(void *j) {
   job *b = (job *)j;
   b->fn(b->arg);

@@ -1,0 +1,28 @@
+// sysio: the descriptor calls the program makes, the same on every
+// platform: raw bytes in and out, and the line end of a text stream.
+//
+// POSIX: read(2), write(2), close(2); lines end in LF.
+// Windows: the C runtime's _read, _write and _close on descriptors
+// switched to binary mode, so that no byte is translated behind the
+// program's back; lines end in CR LF, as DOS text streams wrote them.
+// Tested: through textin_test.cpp and the end-to-end suites.
+#pragma once
+
+#include <cstddef>
+
+// The line end that text written by the program ends in.
+extern const char io_eol[];
+
+// Makes descriptor fd pass bytes untranslated (nothing to do on POSIX).
+void io_binary(int fd);
+
+// Reads up to n bytes into b. Returns the count, 0 at the end of the
+// file, -1 on an error (errno set); an interrupted call is repeated.
+long io_read(int fd, void *b, size_t n);
+
+// Writes up to n bytes from b. Returns the count written, -1 on an
+// error (errno set); an interrupted call is repeated.
+long io_write(int fd, const void *b, size_t n);
+
+// Closes fd.
+void io_close(int fd);

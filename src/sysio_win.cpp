@@ -1,0 +1,20 @@
+// sysio for Windows, on the C runtime's descriptors; see sysio.h.
+#include "sysio.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+
+const char io_eol[] = "\r\n";
+
+void io_binary(int fd) { _setmode(fd, _O_BINARY); }
+
+long io_read(int fd, void *b, size_t n) {
+  return _read(fd, b, n > INT_MAX ? INT_MAX : (unsigned)n);
+}
+
+long io_write(int fd, const void *b, size_t n) {
+  return _write(fd, b, n > INT_MAX ? INT_MAX : (unsigned)n);
+}
+
+void io_close(int fd) { _close(fd); }

@@ -1,0 +1,101 @@
+// The token reader's byte helpers: the separator masks (SSE2 against the
+// scalar form against a plain byte loop) on hand-picked and random
+// 64-byte windows, and the word conversion of every length.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "bytes.h"
+
+namespace {
+
+// The masks by the definition: bit i set for a separator, odd for a
+// byte that is neither separator nor digit.
+uint64_t plain(const std::string &b, uint64_t &odd) {
+  uint64_t sp = 0;
+  odd = 0;
+  for (int i = 0; i < 64; i++) {
+    unsigned char x = (unsigned char)b[(size_t)i];
+    if (x == ' ') sp |= (uint64_t)1 << i;
+    else if (x < '0' || x > '9') odd |= (uint64_t)1 << i;
+  }
+  return sp;
+}
+
+// Checks every form of the mask against the definition on window b.
+void check(const std::string &b) {
+  ASSERT_EQ(b.size(), 64u);
+  uint64_t odd0, odd1;
+  uint64_t want = plain(b, odd0);
+  EXPECT_EQ(sep_mask_scalar(b.data(), odd1), want) << testing::PrintToString(b);
+  EXPECT_EQ(odd1, odd0) << testing::PrintToString(b);
+#ifdef __SSE2__
+  uint64_t odd2;
+  EXPECT_EQ(sep_mask_sse2(b.data() + 0, odd2), want) << testing::PrintToString(b);
+  EXPECT_EQ(odd2, odd0) << testing::PrintToString(b);
+  std::string shifted = " " + b;  // also from an address that is not 16-byte aligned
+  EXPECT_EQ(sep_mask_sse2(shifted.data() + 1, odd2), want);
+#endif
+}
+
+TEST(Bytes, MasksOnHandPickedWindows) {
+  std::string odd;  // every byte that is neither separator nor digit, cycled
+  for (int x = 0; x < 256; x++)
+    if (x != ' ' && (x < '0' || x > '9')) odd += (char)x;
+  std::string high;
+  for (int i = 0; i < 64; i++) high += (char)(0x80 + i);
+  const std::string windows[] = {
+      std::string(64, '7'), std::string(64, ' '), std::string(64, '\n'), high,
+      std::string(64, '\0'), std::string(64, '/'), std::string(64, ':'),
+      std::string(64, '\xff'), odd.substr(0, 64), odd.substr(64, 64), odd.substr(128, 64),
+      odd.substr(odd.size() - 64),
+      "12 345 6789 0 1\n22 333 4444 55555 666666 7777777 88888888 999 99",
+  };
+  for (const auto &w : windows) check(w);
+}
+
+TEST(Bytes, MasksOnRandomWindows) {
+  std::mt19937 rng(64);
+  const char pool[] = "0123456789  \n\t\r\x1a-+/:\x80\xff";
+  for (int round = 0; round < 5000; round++) {
+    std::string w(64, ' ');
+    for (auto &x : w) x = round % 2 ? (char)(rng() & 0xff) : pool[rng() % (sizeof pool - 1)];
+    check(w);
+  }
+}
+
+TEST(Bytes, WordConversionOfEveryLength) {
+  const std::string d = "9081726354";
+  for (int len = 0; len <= 8; len++) {
+    std::string b = d.substr(0, (size_t)len) + std::string(8, 'x');  // junk after the digits
+    uint32_t want = len == 0 ? 0 : (uint32_t)std::stoul(d.substr(0, (size_t)len));
+    EXPECT_TRUE(alldigits8(word8(b.data()), len)) << len;
+    EXPECT_EQ(digits8(word8(b.data()), len), want) << len;
+    EXPECT_EQ(tokval(b.data(), len), want) << len;
+  }
+  EXPECT_FALSE(alldigits8(word8("12/45678"), 8));
+  EXPECT_FALSE(alldigits8(word8("1234567:"), 8));
+  EXPECT_TRUE(alldigits8(word8("1234567:"), 7));
+}
+
+TEST(Bytes, OtherBytesFoldAsSignedByteMinus48) {
+  struct {
+    const char *text;
+    uint32_t value;
+  } cases[] = {
+      {"-1", (uint32_t)-29},            // '-' is 45: -3 * 10 + 1
+      {"1\t2", (uint32_t)-288},         // tab is 9: (10 - 39) * 10 + 2
+      {"2\xff", (uint32_t)-29},         // 0xFF is -1 as a signed byte: 20 - 49
+      {"4294967298", 2},                // wraps at 32 bits
+      {"0000000000002", 2},             // longer than a word
+      {"99999999999", (uint32_t)1215752191},  // 99999999999 mod 2^32
+  };
+  for (const auto &k : cases) {
+    std::string b = std::string(k.text) + std::string(8, ' ');
+    EXPECT_EQ(tokval(b.data(), (int)strlen(k.text)), k.value) << k.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// files: data in a file descriptor and back, for tests and the fuzz
+// harness: the one way they hand bytes to a stream and read them back.
+#pragma once
+
+#include <string>
+
+// Returns a descriptor of an anonymous file holding data, positioned at
+// its start; the file goes when the descriptor is closed. Aborts when no
+// file can be had.
+int memfile(const std::string &data);
+
+// Reads all of fd from its start and closes it.
+std::string readall(int fd);
+
+// Makes a pipe: fd[0] for reading, fd[1] for writing, both in binary
+// mode. Returns 0, or -1.
+int makepipe(int fd[2]);
