@@ -6,8 +6,8 @@
 // overflow faults instead of writing over other memory. The function
 // runs on a thread that uses that stack; the caller waits for it.
 // POSIX: a mapping made by hand and a thread given it as its stack.
-// Windows: a thread created suspended with the stack reserved at that
-// size, started by stack_run.
+// Windows: a thread created with its stack reserved at that size, which
+// checks the size it got and waits for stack_run's job.
 // Tested: tests/bigstack_test.cpp (deep recursion, a refused size; on
 // Windows the reserved size as the thread sees it).
 #pragma once

@@ -55,6 +55,11 @@ static textin fn;            // the input stream: standard input
 alignas(PAGES_ALIGN) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int rp;               // the count read's position in input[0, have)
+static long long spent;      // bytes the count read has passed over
+static int line0;            // the input line (1-based) the first node line begins on
+static bool shared;          // the first node line begins on the node count's line
+static char head[25];        // the first bytes of the input, for the refusals
+static int nhead;            // bytes in head
 static int end;              // bytes of input that hold node-line text
 static int p;                // the token reader's position in input, always forward
 static uint32_t nums[64];    // the numbers that end in the last window, in order
@@ -74,8 +79,13 @@ static int m;          // entries used in e
 alignas(PAGES_ALIGN) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
 alignas(PAGES_ALIGN) static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
-alignas(PAGES_ALIGN) static int res[MAXN];  // paths from the node to top[0], modulo MOD
-static int cyclefrom, cycleto;  // the edge that closes a cycle, once dfs has met one
+alignas(PAGES_ALIGN) static int res[MAXN];  // until the count, where node line i ends in input; then the
+                                            // paths from the node to top[0], modulo MOD
+static int cyclee;     // the entry of e that closes a cycle, once dfs has met one
+
+// The refusal being written.
+static char msg[1024];  // its text
+static size_t ml;       // bytes of it
 
 #ifdef PATHCOUNT_FUZZ
 // The fuzz target runs many inputs in one process: it takes a refusal
@@ -92,10 +102,13 @@ void pathcount_reset() {
   memset(e, 0, (size_t)m * sizeof e[0]);
   memset(input, 0, (size_t)have + 64);
   memset(nums, 0, sizeof nums);
+  memset(head, 0, sizeof head);
   fn = textin{};
-  have = rp = end = p = wb = 0;
-  wclean = false;
-  c = q1 = q2 = c1 = c2 = c3 = m = tc = cyclefrom = cycleto = 0;
+  have = rp = line0 = nhead = end = p = wb = 0;
+  spent = 0;
+  wclean = shared = false;
+  ml = 0;
+  c = q1 = q2 = c1 = c2 = c3 = m = tc = cyclee = 0;
 }
 #endif
 
@@ -103,18 +116,75 @@ void pathcount_reset() {
  *** Refusals and memory.
  ***/
 
-// Prints "pathcount: " and the message on stderr and exits with status 1.
-[[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
+// Appends to the refusal being written; what does not fit is cut.
+__attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  fputs("pathcount: ", stderr);
-  vfprintf(stderr, fmt, ap);
-  fputs(io_eol, stderr);
+  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
   va_end(ap);
+  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
+}
+
+// Appends the n bytes at b in double quotes, bytes outside printable
+// ASCII as \t, \r, \n or \xhh; more than 24 bytes are cut to 20 and "..."
+// (head holds 25 for that).
+static void sayquoted(const char *b, int n) {
+  say("\"");
+  for (int i = 0; i < n && i < (n > 24 ? 20 : 24); i++) {
+    unsigned char x = (unsigned char)b[i];
+    if (x == '"' || x == '\\') say("\\%c", x);
+    else if (x == '\t') say("\\t");
+    else if (x == '\r') say("\\r");
+    else if (x == '\n') say("\\n");
+    else if (x < 0x20 || x > 0x7e) say("\\x%02x", x);
+    else say("%c", x);
+  }
+  say(n > 24 ? "...\"" : "\"");
+}
+
+// Says what the start of the input shows of its encoding, when it is not
+// plain text: a UTF-8 byte order mark, or UTF-16 (a byte order mark, or
+// a NUL byte right after the first digit).
+static void sayencoding() {
+  const unsigned char *h = (const unsigned char *)head;
+  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf) {
+    say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
+        " (ASCII, or UTF-8 without BOM)");
+    return;
+  }
+  bool utf16 = nhead >= 2 && ((h[0] == 0xff && h[1] == 0xfe) || (h[0] == 0xfe && h[1] == 0xff));
+  for (int i = 0; i + 1 < nhead && !utf16; i++)
+    if (is_digit(head[i])) {
+      utf16 = h[i + 1] == 0;
+      break;
+    }
+  if (utf16)
+    say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
+        " ASCII or UTF-8 (Out-File -Encoding ascii)");
+}
+
+// Writes "pathcount: " and the refusal on stderr, with what the input's
+// encoding shows, and exits with status 1.
+[[noreturn]] static void refuse() {
+  sayencoding();
+  fputs("pathcount: ", stderr);
+  fputs(msg, stderr);
+  fputs(io_eol, stderr);
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
 #endif
   exit(1);
+}
+
+// Refuses with the message fmt.
+[[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  ml = 0;
+  int k = vsnprintf(msg, sizeof msg, fmt, ap);
+  va_end(ap);
+  ml = k < 0 ? 0 : (size_t)k < sizeof msg ? (size_t)k : sizeof msg - 1;
+  refuse();
 }
 
 // The huge-page policy: an array is asked for huge pages on the first
@@ -146,40 +216,53 @@ static int more(int at) {
 }
 
 // The next byte for the count read, or -1 at the end; consumed text is
-// dropped, refilling from offset 0.
+// dropped, refilling from offset 0. The first block's start is kept in
+// head.
 static int peekc() {
   if (rp == have) {
     rp = 0;
     have = more(0);
     if (have == 0) return -1;
+    if (nhead == 0) memcpy(head, input, (size_t)(nhead = have < (int)sizeof head ? have : (int)sizeof head));
   }
   return (unsigned char)input[rp];
+}
+
+// Passes over the count read's next byte, counting its line feeds into
+// line0; more than MAXT bytes before the first node line are refused.
+static void step() {
+  if (++spent > MAXT) fail("line %d: more than %d bytes of blank space and zeros around the node count", line0, MAXT);
+  if (input[rp++] == '\n') line0++;
 }
 
 // Tells whether ch is white space to the count read: tab to CR, space.
 static bool white(int ch) { return (ch >= 0x09 && ch <= 0x0d) || ch == ' '; }
 
 // Reads the node count into c like scanf("%d\n"): white space, one sign,
-// digits, then all the white space after it. Empty input gives 0.
+// digits, then all the white space after it; line0 ends as the line the
+// first node line begins on. Empty input gives 0.
 static void getcount() {
-  while (white(peekc())) rp++;
+  line0 = 1;
+  while (white(peekc())) step();
   int ch = peekc();
   if (ch == -1) return;
   bool neg = ch == '-';
   if (ch == '-' || ch == '+') {
-    rp++;
+    step();
     ch = peekc();
   }
-  if (!is_digit((char)ch)) fail("the input does not begin with a node count");
-  char d[24];     // the significant digits, for the message
-  int nd = 0;     // digits kept in d
-  int zeros = 0;  // leading zeros passed over
+  if (!is_digit((char)ch)) {
+    say("line %d: the input begins with ", line0);
+    sayquoted(head, nhead);
+    say(", not with a node count");
+    refuse();
+  }
+  char d[24];  // the count as written, for the messages: sign, significant digits
+  int nd = neg;
+  d[0] = '-';
   long long n = 0;
-  for (; is_digit((char)ch); rp++, ch = peekc()) {
-    if (nd == 0 && ch == '0') {
-      if (++zeros > MAXT) fail("node count is longer than %d bytes", MAXT);
-      continue;
-    }
+  for (; is_digit((char)ch); step(), ch = peekc()) {
+    if (nd == neg && ch == '0') continue;  // a leading zero
     if (nd == (int)sizeof d - 4) {  // an endless count: stop here
       memcpy(d + nd, "...", 3);
       nd += 3;
@@ -188,16 +271,19 @@ static void getcount() {
     d[nd++] = (char)ch;
     if (n <= MAXN) n = n * 10 + (ch - '0');
   }
+  if (nd == neg) d[nd++] = '0';
   d[nd] = 0;
-  if (neg && n != 0) fail("node count -%s is negative", d);
-  if (n > MAXN) fail("node count %s is above the limit of %d", d, MAXN);
+  if (neg && n != 0) fail("line %d: node count \"%s\" is negative", line0, d);
+  if (n > MAXN) fail("line %d: node count \"%s\" is above the limit of %d nodes", line0, d, MAXN);
   c = (int)n;
-  while (white(peekc())) rp++;
+  int countline = line0;
+  while (white(peekc())) step();
+  shared = line0 == countline;
 }
 
 // Finds the end of the line that begins at input[from], reading more as
-// needed, and makes its line feed a space. Returns the offset after it; have, with the line's
-// bytes all kept, when the input ends first.
+// needed, and makes its line feed a space. Returns the offset after it;
+// have, with the line's bytes all kept, when the input ends first.
 static int line(int from, int node) {
   for (int scan = from;;) {
     char *lf = (char *)memchr(input + scan, '\n', (size_t)(have - scan));
@@ -207,7 +293,8 @@ static int line(int from, int node) {
     }
     scan = have;
     if (have == MAXT) {  // full: only the end of the input may follow
-      if (readat(MAXT, 1) > 0) fail("node %d: the node lines exceed the limit of %d bytes", node, MAXT);
+      if (readat(MAXT, 1) > 0)
+        fail("line %d (node %d): the node lines pass the limit of %d bytes", line0 + node - 1, node, MAXT);
       return have;
     }
     int k = more(have);
@@ -216,8 +303,8 @@ static int line(int from, int node) {
   }
 }
 
-// Reads the count into c and the c node lines into input; sets end.
-// Reads no further than those lines need.
+// Reads the count into c and the c node lines into input, and where each
+// line ends into res; sets end. Reads no further than those lines need.
 static void getinput() {
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
@@ -225,11 +312,125 @@ static void getinput() {
   have -= rp;  // the first node line starts the text
   memmove(input, input + rp, (size_t)have);
   int sum = 0;  // bytes of the lines read so far
-  for (int i = 0; i < c; i++) sum = line(sum, i + 1);
+  for (int i = 0; i < c; i++) res[i] = sum = line(sum, i + 1);
   end = sum;
   input[end] = ' ';  // the sentinel that ends the last number
   size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
   bigpages(e, pe, pe);
+}
+
+/***
+ *** Where a refused number stands: its text and its line.
+ ***/
+
+// Finds number t (0-based, in reading order) of the token text: sets
+// [from, to) to its bytes; from = to = end when the text ends first (a
+// number that would begin at end is one the input ends before).
+static void locate(int t, int &from, int &to) {
+  from = 0;
+  for (int i = 0; i < t && from < end; i++) from = (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1;
+  if (from >= end) {
+    from = to = end;
+    return;
+  }
+  to = (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input);
+}
+
+// Returns the node line (0-based) that holds offset at of the text; the
+// last line that holds text for an offset at or past its end.
+static int lineof(int at) {
+  if (at >= end) at = end - 1;
+  int lo = 0, hi = c - 1;  // the first line whose end, res, lies past at
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    (res[mid] > at ? hi : lo) = res[mid] > at ? mid : mid + 1;
+  }
+  return lo;
+}
+
+// Says why a number read as value from text [from, to) may not be what
+// its writer meant, when the bytes show it.
+static void sayhint(int from, int to, int value) {
+  if (from == to) {
+    say("; an empty number (two spaces, a space at the start or end of a line, a blank line) reads as 0");
+    return;
+  }
+  bool sign = false, tab = false, cr = false, other = false;
+  for (int i = from; i < to; i++) {
+    sign |= input[i] == '-' || input[i] == '+';
+    tab |= input[i] == '\t';
+    cr |= input[i] == '\r';
+    other |= !is_digit(input[i]);
+  }
+  if (sign) say("; a sign is read as a digit, worth its byte value minus 48");
+  else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
+  else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
+  else if (other) say("; every byte but a space or a line end is read as a digit, worth its byte value minus 48");
+  else if (value == 0) say("; nodes are numbered from 1");
+  else if (to - from > 9) say("; numbers wrap around at 32 bits");
+}
+
+// Says the text [from, to) of a number read as value, quoted, and the
+// value where the text does not say it plainly.
+static void sayvalue(int from, int to, int value) {
+  sayquoted(input + from, to - from);
+  bool plain = to > from && to - from <= 9;
+  for (int i = from; i < to; i++) plain &= is_digit(input[i]);
+  if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
+}
+
+// Returns the offset of the number after the one that begins at from.
+static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
+
+// Says node line i (0-based) as written: its number, its text quoted
+// (less its line end), and where it shares the count's line, so.
+static void sayline(int i) {
+  int first = i > 0 ? res[i - 1] : 0, len = res[i] - first - 1;
+  say("line %d ", line0 + i);
+  sayquoted(input + first, len < 0 ? 0 : len);
+  if (i == 0 && shared) say(" (after the node count)");
+}
+
+// Says, when the numbers of the node lines have come apart from their
+// lines by number t of node (0-based), the first line where they did:
+// one that holds more numbers than its count says, or fewer. Node j's
+// count is number j + nei[j], and begins line j while they agree.
+static void sayshift(int t, int node) {
+  int ti = 0, from = 0;  // number ti begins at from
+  for (int j = 1; j <= node + 1; j++) {
+    int at = j <= node ? j + nei[j] : t;
+    for (; ti < at && from < end; ti++) from = next(from);
+    bool apart = j <= node ? from != res[j - 1] : lineof(from) != node;
+    if (!apart) continue;
+    int cf = j - 1 + nei[j - 1], cfrom, cto;  // the count of line j - 1
+    locate(cf, cfrom, cto);
+    say("; ");
+    sayline(j - 1);
+    say(" holds %s numbers than its count ", j <= node && from < res[j - 1] ? "more" : "fewer");
+    sayvalue(cfrom, cto, ns[j - 1]);
+    say(j <= node ? " says, so the nodes after it are read from the wrong lines"
+                  : " says, so the rest are read from the lines after it");
+    return;
+  }
+}
+
+// Refuses number t of node (0-based), read as value: "line L (node k):
+// what "text" (read as value)" and why, then a hint from its bytes and
+// where the lines and nodes came apart, if they did. A number the input
+// ends before is named as missing, at the line where the input ends.
+[[noreturn]] static void refusetoken(int t, int node, const char *what, int value, const char *why) {
+  int from, to;
+  locate(t, from, to);
+  say("line %d (node %d): %s ", line0 + lineof(from), node + 1, what);
+  if (from >= end) {
+    say("is missing: the input ends first, so it reads as 0, which%s", why);
+  } else {
+    sayvalue(from, to, value);
+    say("%s", why);
+    sayhint(from, to, value);
+  }
+  sayshift(t, node);
+  refuse();
 }
 
 /***
@@ -284,16 +485,21 @@ static void build() {
   int n = m;  // entries used in e
   for (q1 = 0; q1 < c; q1++) {
     c1 = getnext(k);
-    if (c1 < 0) fail("node %d: successor count %d is negative", q1 + 1, c1);
-    if (c1 > MAXE - n)
-      fail("node %d: successor count %d is above the limit of %d successors in all",
-           q1 + 1, c1, MAXE);
-    ns[q1] = c1;
     nei[q1] = n;
+    ns[q1] = c1;
+    if (c1 < 0) refusetoken(q1 + n, q1, "successor count", c1, ", a negative count");
+    if (c1 > MAXE - n) {
+      char why[96];
+      snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + c1, MAXE);
+      refusetoken(q1 + n, q1, "successor count", c1, why);
+    }
     for (q2 = 0; q2 < c1; q2++) {
       int s = getnext(k);
-      if ((unsigned)s - 1 >= (unsigned)c)  // also s < 1, as a large unsigned
-        fail("node %d: successor %d is not between 1 and %d", q1 + 1, s, c);
+      if ((unsigned)s - 1 >= (unsigned)c) {  // also s < 1, as a large unsigned
+        char why[64];
+        snprintf(why, sizeof why, " is not a node between 1 and %d", c);
+        refusetoken(q1 + 1 + n, q1, "successor", s, why);
+      }
       c2 = s - 1;
       e[n++] = c2;
       v[c2] = 1;
@@ -306,18 +512,36 @@ static void build() {
  *** The search and the count.
  ***/
 
-// Picks the start node into c1 and clears v for the search.
+// Returns the node whose successor run holds entry i of e.
+static int owner(int i) {
+  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i and holds entries
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    (nei[mid] <= i ? lo : hi) = nei[mid] <= i ? mid : mid - 1;
+  }
+  while (ns[lo] == 0) lo--;
+  return lo;
+}
+
+// Picks the start node into c1 and clears v for the search; refuses a
+// graph in which every node is a successor, naming where node 1 is one.
 static void pickstart() {
   for (q1 = 0; q1 < c && v[q1]; q1++) {
   }
   c1 = q1;
-  if (c1 == c) fail("every node has an incoming edge, so there is no start node");
+  if (c1 == c) {
+    int i = 0;
+    while (e[i] != 0) i++;
+    int r = owner(i);
+    refusetoken(r + 1 + i, r, "successor", 1,
+                ": every node is some node's successor, as node 1 is here, so there is no start node");
+  }
   memset(v, 0, (size_t)c * sizeof v[0]);
 }
 
 // Searches the successors of row not yet visited, then appends row to
 // top. Returns false, unwinding the search, at a successor still on the
-// search path: that edge closes a cycle.
+// search path: that edge, entry cyclee of e, closes a cycle.
 static bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
@@ -325,8 +549,7 @@ static bool dfs(int row) {
     if (v[s] == 0) {
       if (!dfs(s)) return false;
     } else if (v[s] == 1) {
-      cyclefrom = row;
-      cycleto = s;
+      cyclee = i;
       return false;
     }
   }
@@ -338,6 +561,14 @@ static bool dfs(int row) {
 // Runs dfs from the start node; the body of the search-stack thread.
 // The start node ends finished (v = 2) unless the search met a cycle.
 static void search(void *) { dfs(c1); }
+
+// Refuses the cycle that the search met, naming the edge that closes it.
+[[noreturn]] static void refusecycle() {
+  int r = owner(cyclee);
+  char why[64];
+  snprintf(why, sizeof why, " closes a cycle back to node %d", e[cyclee] + 1);
+  refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
+}
 
 // Counts paths to top[0] for the nodes in finishing order.
 static void count() {
@@ -383,7 +614,7 @@ int main() {
   }
   pickstart();                                // the start node
   if (stack_run(search, nullptr) != 0) return 255;  // the finishing order
-  if (v[c1] != 2) fail("node %d: successor %d closes a cycle", cyclefrom + 1, cycleto + 1);
+  if (v[c1] != 2) refusecycle();
   count();                                    // the count
   put(res[c1]);                               // and its line
   return 0;

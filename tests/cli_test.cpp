@@ -31,6 +31,21 @@ std::string diamonds(int k) {
   return s + "0\n";
 }
 
+// Returns s n times over.
+std::string times(const std::string &s, int n) {
+  std::string r;
+  while (n-- > 0) r += s;
+  return r;
+}
+
+// Text as UTF-16LE, as PowerShell's > writes it, with or without its
+// byte order mark.
+std::string utf16(const std::string &ascii, bool mark) {
+  std::string s = mark ? "\xff\xfe" : "";
+  for (char x : ascii) s += std::string{x, '\0'};
+  return s;
+}
+
 const Case cases[] = {
     // Answers.
     {"diamond", "4\n2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
@@ -50,46 +65,61 @@ const Case cases[] = {
     {"minus_zero_nodes", "-0\n", "0\n", {}},
     {"plus_sign", "+2\n1 2\n0\n", "1\n", {}},
     {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", {}},
-    {"count_of_many_digits", "12345678901234567890123456789\n", "", {"node count 12345678901234567890..."}},
+    {"count_of_many_digits", "12345678901234567890123456789\n", "", {"line 1: node count \"12345678901234567890...\" "}},
     {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
     {"count_on_first_node_line", "2 1 2\n0\n", "1\n", {}},
     {"eof_byte_first", "\x1a" "4\n2 2 3\n1 4\n1 4\n0\n", "0\n", {}},
     {"full_node_count_no_lines", "524288\n", "1\n", {}},
     // The text stream.
     {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", {}},
-    {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "", {"node 1", "successor 12 "}},
-    {"second_cr_is_data", "2\n1 2\r\r\n0\n", "", {"node 1", "successor -15 "}},
-    {"cr_escapes_eof_byte", "2\n1 2\r\x1a\n0\n", "", {"node 1", "successor -2 "}},
+    {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "", {"line 2 (node 1): successor \"12\" is not a node between 1 and 3"}},
+    {"second_cr_is_data", "2\n1 2\r\r\n0\n", "", {"line 2 (node 1): successor \"2\\r\" (read as -15) ", "carriage returns"}},
+    {"cr_escapes_eof_byte", "2\n1 2\r\x1a\n0\n", "", {"line 2 (node 1): successor \"2\\x1a\" (read as -2) "}},
     {"eof_byte_ends_lines", "4\n2 2 3\n\x1a" "1 4\n1 4\n0\n", "1\n", {}},
     {"eof_byte_after_count", "4\n\x1a" "2 2 3\n1 4\n1 4\n0\n", "1\n", {}},
     // The token text.
     {"without_trailing_space", "3\n2 2 3\n1 3\n0\n", "2\n", {}},
-    {"trailing_space_shifts_numbers", "3\n2 2 3 \n1 3\n0\n", "", {"node 3", "successor 3 ", "cycle"}},
-    {"tab_folds_into_number", "2\n1\t2\n0\n", "", {"node 1", "count -288 "}},
-    {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "", {"node 1", "successor -28 "}},
+    {"trailing_space_shifts_numbers", "3\n2 2 3 \n1 3\n0\n", "",
+     {"line 3 (node 3): successor \"3\" closes a cycle", "; line 2 \"2 2 3 \" holds more numbers than its count \"2\""}},
+    {"tab_folds_into_number", "2\n1\t2\n0\n", "",
+     {"line 2 (node 1): successor count \"1\\t2\" (read as -288), a negative count", "exactly one space or line end"}},
+    {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "", {"line 2 (node 1): successor \"2\\x00\" (read as -28) "}},
     {"seven_digits", "2\n1 0000002\n0\n", "1\n", {}},
     {"eight_digits", "2\n1 00000002\n0\n", "1\n", {}},
-    {"byte_below_digits", "3\n1 2/\n0\n0\n", "", {"node 1", "successor 19 "}},
-    {"byte_above_digits", "3\n1 2:\n0\n0\n", "", {"node 1", "successor 30 "}},
-    {"high_byte_is_negative", "3\n1 2\xff\n0\n0\n", "", {"node 1", "successor -29 "}},
+    {"byte_below_digits", "3\n1 2/\n0\n0\n", "", {"line 2 (node 1): successor \"2/\" (read as 19) "}},
+    {"byte_above_digits", "3\n1 2:\n0\n0\n", "", {"line 2 (node 1): successor \"2:\" (read as 30) "}},
+    {"high_byte_is_negative", "3\n1 2\xff\n0\n0\n", "", {"line 2 (node 1): successor \"2\\xff\" (read as -29) "}},
     {"wrap_around_32_bits", "2\n1 4294967298\n0\n", "1\n", {}},
     {"missing_lines_read_as_zero", "3\n1 2\n", "1\n", {}},
     {"last_line_without_line_feed", "2\n1 2", "1\n", {}},
     {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n", {}},
     // Refusals.
-    {"count_above_limit", "524289\n", "", {"node count 524289 ", "524288"}},
-    {"count_negative", "-3\n0\n", "", {"node count -3 "}},
-    {"count_not_a_number", "abc\n", "", {"node count"}},
-    {"count_sign_alone", "-\n1\n", "", {"node count"}},
-    {"count_nul_bytes", "\0\0\0"s, "", {"node count"}},
-    {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "", {"node 1", "successor 7 ", "1 and 4"}},
-    {"successor_most_negative", "2\n1 2147483648\n0\n", "", {"node 1", "successor -2147483648 "}},
-    {"successor_zero", "3\n0\n1 0\n0\n", "", {"node 2", "successor 0 "}},
-    {"successors_missing", "2\n3 2\n", "", {"node 1", "successor 0 "}},
-    {"successor_count_negative", "2\n-1\n0\n", "", {"node 1", "count -29 "}},
-    {"no_start_node", "2\n1 2\n1 1\n", "", {"start node"}},
-    {"reachable_cycle", "3\n1 2\n1 3\n1 2\n", "", {"node 3", "successor 2 ", "cycle"}},
-    {"self_loop", "2\n1 2\n1 2\n", "", {"node 2", "successor 2 ", "cycle"}},
+    {"count_above_limit", "524289\n", "", {"line 1: node count \"524289\" is above the limit of 524288 "}},
+    {"count_negative", "\n-3\n0\n", "", {"line 2: node count \"-3\" is negative"}},
+    {"count_not_a_number", " \r\n\tabc\n", "", {"line 2: the input begins with \" \\n\\tabc\\n\", not with a node count"}},
+    {"count_sign_alone", "-\n1\n", "", {"line 1: the input begins with \"-\\n1\\n\", not with a node count"}},
+    {"count_nul_bytes", std::string(30, '\0'), "", {"line 1: the input begins with \"" + times("\\x00", 20) + "...\", "}},
+    {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "", {"line 2 (node 1): successor \"7\" is not a node between 1 and 4"}},
+    {"successor_most_negative", "2\n1 2147483648\n0\n", "", {"successor \"2147483648\" (read as -2147483648) ", "wrap"}},
+    {"successor_zero", "3\n0\n1 0\n0\n", "", {"line 3 (node 2): successor \"0\" is not a node between 1 and 3; nodes are numbered from 1"}},
+    {"successors_missing", "2\n3 2\n", "", {"line 2 (node 1): successor is missing: the input ends first"}},
+    {"successor_count_negative", "2\n-1\n0\n", "", {"line 2 (node 1): successor count \"-1\" (read as -29), a negative count", "a sign is read as a digit"}},
+    {"no_start_node", "2\n1 2\n1 1\n", "", {"line 3 (node 2): successor \"1\": every node is some node's successor", "no start node"}},
+    {"reachable_cycle", "3\n1 2\n1 3\n1 2\n", "", {"line 4 (node 3): successor \"2\" closes a cycle back to node 2"}},
+    {"self_loop", "2\n1 2\n1 2\n", "", {"line 3 (node 2): successor \"2\" closes a cycle back to node 2"}},
+    // What users wrote by hand or saved from other tools.
+    {"sign_read_as_digit", "2\n1 -1\n0\n", "",
+     {"line 2 (node 1): successor \"-1\" (read as -29) is not a node between 1 and 2; a sign is read as a digit"}},
+    {"trailing_space_in_diamond", "4\n2 2 3 \n1 4\n1 4\n0\n", "",
+     {"line 4 (node 4): successor \"4\" closes a cycle", "; line 2 \"2 2 3 \" holds more numbers than its count \"2\" says"}},
+    {"count_line_4x", "4x\n2 2 3\n1 4\n1 4\n0\n", "",
+     {"line 4 (node 1): successor is missing", "; line 1 \"x\" (after the node count) holds fewer numbers than its count \"x\" (read as 72)"}},
+    {"two_spaces", "3\n1  2\n0\n0\n", "", {"line 2 (node 1): successor \"\" (read as 0) ", "an empty number"}},
+    {"zero_based_diamond_is_another_graph", "4\n2 1 2\n1 3\n1 3\n0\n", "1\n", {}},
+    {"utf8_byte_order_mark", "\xef\xbb\xbf" "4\n2 2 3\n1 4\n1 4\n0\n", "",
+     {"line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3", "not with a node count; the input begins with a UTF-8 byte order mark: save it as plain text"}},
+    {"utf16_from_powershell", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", true), "", {"line 1: the input begins with \"\\xff\\xfe4\\x00", "looks like UTF-16"}},
+    {"utf16_without_mark", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", false), "", {"line 1 (node 1): successor count \"\\x00\\x00\"", "looks like UTF-16"}},
 };
 
 // Names a case by its name alone in test listings.
@@ -106,6 +136,11 @@ TEST_P(Cli, PrintsCountOrRefuses) {
     EXPECT_EQ(r.err, "");
   } else {
     for (const auto &s : k.says) EXPECT_REFUSED(r, s);
+  }
+  // Another platform's binary gives this build's answers and refusals
+  // byte for byte, but for the line end.
+  if (other_binary()) {
+    EXPECT_EQ(r, run_host(k.in));
   }
 }
 
@@ -159,7 +194,7 @@ TEST(Cli, NumbersAtEveryOffsetAcrossWindows) {
     std::string lead = "3 " + std::string((size_t)pad, '0') + "2 2 ";
     outcome ok = run("2\n" + lead + "0000002\n0\n");
     EXPECT_EQ(ok.out, "3\n") << "pad " << pad << ": " << ok.err;
-    EXPECT_REFUSED(run("2\n" + lead + "2/\n0\n"), "successor 19 ") << "pad " << pad;
+    EXPECT_REFUSED(run("2\n" + lead + "2/\n0\n"), "successor \"2/\" (read as 19) ") << "pad " << pad;
   }
 }
 

@@ -26,16 +26,25 @@ TEST(Fault, EndlessInputAfterTheNodeLines) {
 }
 
 TEST(Fault, EndlessCountIsRefused) {
-  EXPECT_REFUSED(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "node count 9999");
+  EXPECT_REFUSED(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "line 1: node count \"9999");
 }
 
 TEST(Fault, EndlessNodeLineIsRefusedAtTheTextLimit) {
-  EXPECT_REFUSED(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+  EXPECT_REFUSED(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): the node lines pass");
 }
 
 TEST(Fault, FloodOfNulBytesIsRefused) {
-  EXPECT_REFUSED(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "node count");
-  EXPECT_REFUSED(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "node 1: ");
+  EXPECT_REFUSED(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "not with a node count");
+  EXPECT_REFUSED(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): ");
+}
+
+// Blank space before the node lines counts against the text limit: no
+// input makes the program read without end.
+TEST(Fault, EndlessBlankSpaceIsRefused) {
+  const std::string limit = " 67108864 bytes of blank space";
+  EXPECT_REFUSED(shell("yes '' | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
+  EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108864: more than" + limit);
+  EXPECT_REFUSED(shell("(printf +; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 1: more than" + limit);
 }
 
 TEST(Fault, ResultToFullDiskOrClosedStdout) {
@@ -46,6 +55,7 @@ TEST(Fault, ResultToFullDiskOrClosedStdout) {
 }
 
 TEST(Fault, FullDepthUnderTinyStackLimit) {
+  if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
   outcome r = shell("ulimit -s 128 && exec \"$PATHCOUNT\"", chain(1 << 19));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");

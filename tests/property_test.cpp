@@ -90,7 +90,7 @@ TEST(Property, RandomGraphsMatchPathEnumeration) {
       refused++;
       EXPECT_REFUSED(r, "") << text(g, false);
     } else {
-      EXPECT_EQ(r.status, 0) << text(g, false);
+      EXPECT_EQ(r.status, 0) << text(g, false) << r.err;
       EXPECT_EQ(r.out, want) << text(g, false);
     }
   }

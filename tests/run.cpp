@@ -32,12 +32,19 @@ static std::vector<std::string> wrapper() {
 
 bool wrapped() { return !wrapper().empty(); }
 
-// Returns s with CR LF made LF where the binary ends lines in CR LF; a
-// line feed without its CR is shown as "<LF without CR>", so that no
-// verdict takes it for a line end.
-static std::string lines(const std::string &s) {
+bool other_binary() { return binary() != PATHCOUNT_BIN; }
+
+// Tells whether the binary under test ends its lines in CR LF.
+static bool crlf() {
   const char *eol = getenv("PATHCOUNT_EOL");
-  if (!eol || strcmp(eol, "crlf") != 0) return s;
+  return eol && strcmp(eol, "crlf") == 0;
+}
+
+// Returns s with CR LF made LF where crlf says lines end so; a line feed
+// without its CR is shown as "<LF without CR>", so that no verdict takes
+// it for a line end.
+static std::string lines(const std::string &s, bool crlf) {
+  if (!crlf) return s;
   std::string t;
   for (size_t i = 0; i < s.size(); i++) {
     if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
@@ -47,9 +54,10 @@ static std::string lines(const std::string &s) {
   return t;
 }
 
-// Runs argv with env added to the environment and input on stdin.
+// Runs argv with env added to the environment and input on stdin; its
+// lines end in CR LF where crlf says so.
 static outcome spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                     const std::string &input) {
+                     const std::string &input, bool crlf) {
   int in = memfile(input), out = memfile(""), err = memfile("");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -68,7 +76,8 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
   int st = 0;
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }
-  return outcome{lines(readall(out)), lines(readall(err)), WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
+  return outcome{lines(readall(out), crlf), lines(readall(err), crlf),
+                 WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
 }
 
 outcome run(const std::string &input, const std::vector<std::string> &args,
@@ -76,8 +85,10 @@ outcome run(const std::string &input, const std::vector<std::string> &args,
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
   argv.insert(argv.end(), args.begin(), args.end());
-  return spawn(argv, env, input);
+  return spawn(argv, env, input, crlf());
 }
+
+outcome run_host(const std::string &input) { return spawn({PATHCOUNT_BIN}, {}, input, false); }
 
 // Returns a command that starts the binary through the wrapper: the
 // binary itself, or a script made once that execs the wrapper with it.
@@ -100,7 +111,7 @@ static std::string command() {
 }
 
 outcome shell(const std::string &script, const std::string &input) {
-  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input);
+  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input, crlf());
 }
 
 std::string chain(int n) {

@@ -30,6 +30,12 @@ outcome shell(const std::string &script, const std::string &input = "");
 // Tells whether the tests start pathcount through a wrapper.
 bool wrapped();
 
+// Tells whether the binary under test is another build's (PATHCOUNT_BIN),
+// and runs the binary this build made on input, without the wrapper: the
+// answers and refusals the other must give byte for byte.
+bool other_binary();
+outcome run_host(const std::string &input);
+
 // A chain of n nodes, each listing the next: one path, n levels deep.
 std::string chain(int n);
 

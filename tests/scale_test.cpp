@@ -50,8 +50,10 @@ TEST(Scale, SuccessorArrayFull) {
 
 TEST(Scale, SuccessorArrayOverfull) {
   outcome r = run(bundle(MAXN, 33));
-  EXPECT_REFUSED(r, "node " + std::to_string(MAXN - 1) + ":");
-  EXPECT_REFUSED(r, "limit of " + std::to_string(MAXE) + " ");
+  // Node MAXN - 1, on line MAXN, takes the total past the limit by one.
+  EXPECT_REFUSED(r, "line " + std::to_string(MAXN) + " (node " + std::to_string(MAXN - 1) + "): successor count \"16\" "
+                    "brings the successors to " + std::to_string(MAXE + 1) + ", past the limit of " +
+                    std::to_string(MAXE) + " in all");
 }
 
 TEST(Scale, LongLineIsOneLine) {
@@ -78,8 +80,7 @@ TEST(Scale, TextLimitInclusive) {
 
 TEST(Scale, TextLimitExceeded) {
   outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
-  EXPECT_REFUSED(r, "node 1:");
-  EXPECT_REFUSED(r, "limit of " + std::to_string(MAXT) + " ");
+  EXPECT_REFUSED(r, "line 2 (node 1): the node lines pass the limit of " + std::to_string(MAXT) + " bytes");
 }
 
 }  // namespace
