@@ -362,10 +362,10 @@ static void sayhint(int from, int to, int value) {
     cr |= input[i] == '\r';
     other |= !is_digit(input[i]);
   }
-  if (sign) say("; a sign is read as a digit, worth its byte value minus 48");
+  if (sign) say("; a sign is read as a digit, worth its signed byte value minus 48");
   else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
   else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
-  else if (other) say("; every byte but a space or a line end is read as a digit, worth its byte value minus 48");
+  else if (other) say("; every byte but a space or a line end is read as a digit, worth its signed byte value minus 48");
   else if (value == 0) say("; nodes are numbered from 1");
   else if (to - from > 9) say("; numbers wrap around at 32 bits");
 }
