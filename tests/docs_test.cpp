@@ -58,8 +58,11 @@ TEST(Docs, ManPageHasTheSameCheck) {
     }
     plain += man[i];
   }
-  ASSERT_NE(check(), "");
-  EXPECT_NE(plain.find("\n" + check() + "\n"), std::string::npos);
+  std::string line = check();
+  ASSERT_NE(line, "");
+  line.insert(line.begin(), '\n');
+  line += '\n';
+  EXPECT_NE(plain.find(line), std::string::npos);
 }
 
 TEST(Docs, VersionReachesChangelogAndManPage) {
