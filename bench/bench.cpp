@@ -5,7 +5,8 @@
 // so that drift in the machine's speed hits all of them alike; every
 // run's output must match the first program's. Also the median of the
 // run-by-run ratios.
-// Usage: bench RUNS INPUT PROGRAM...; BENCH_RUNS=K in the environment
+// Usage: bench [--pipe] RUNS INPUT PROGRAM...; --pipe gives each program
+// its input through `cat INPUT |` instead of as a file. BENCH_RUNS=K in the environment
 // makes it K * RUNS / 11 runs (bench/run sets it to scale both rows).
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +34,26 @@ struct sample {
   std::string out;
 };
 
+static bool piped;  // each program reads its input from `cat INPUT |`
+
+// Starts cat writing input into a pipe; returns the pipe's reading end
+// and sets writer to cat's process.
+static int feed(const char *input, pid_t &writer) {
+  int fd[2];
+  if (pipe(fd) != 0) die("cannot make a pipe");
+  writer = fork();
+  if (writer < 0) die("cannot fork");
+  if (writer == 0) {
+    dup2(fd[1], 1);
+    close(fd[0]);
+    close(fd[1]);
+    execlp("cat", "cat", input, (char *)nullptr);
+    _exit(127);
+  }
+  close(fd[1]);
+  return fd[0];
+}
+
 // Runs prog with input on stdin; returns its time, memory and output.
 static sample once(const char *prog, const char *input) {
   char name[] = "/tmp/bench-out-XXXXXX";
@@ -41,22 +62,30 @@ static sample once(const char *prog, const char *input) {
   unlink(name);
   timespec t0, t1;
   clock_gettime(CLOCK_MONOTONIC, &t0);
+  pid_t writer = -1;
+  int fed = piped ? feed(input, writer) : -1;
   pid_t pid = fork();
   if (pid < 0) die("cannot fork");
   if (pid == 0) {
-    int in = open(input, O_RDONLY);
+    int in = piped ? fed : open(input, O_RDONLY);
     if (in < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
     execl(prog, prog, (char *)nullptr);
     _exit(127);
   }
+  if (piped) close(fed);
   int st;
   rusage ru;
   while (wait4(pid, &st, 0, &ru) < 0)
     if (errno != EINTR) die("wait4 failed");
   clock_gettime(CLOCK_MONOTONIC, &t1);
   if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) die("a program failed on the input", prog);
+  if (piped) {
+    int ws;
+    while (waitpid(writer, &ws, 0) < 0)
+      if (errno != EINTR) die("waitpid failed");
+  }
   sample s{(double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) * 1e-9, ru.ru_maxrss, ""};
   char b[256];
   lseek(out, 0, SEEK_SET);
@@ -66,8 +95,12 @@ static sample once(const char *prog, const char *input) {
 }
 
 int main(int argc, char **argv) {
+  if (argc > 1 && strcmp(argv[1], "--pipe") == 0) {
+    piped = true;
+    argv++, argc--;
+  }
   if (argc < 4) {
-    fprintf(stderr, "usage: bench RUNS INPUT PROGRAM...\n");
+    fprintf(stderr, "usage: bench [--pipe] RUNS INPUT PROGRAM...\n");
     return 2;
   }
   char *rest;
@@ -96,8 +129,8 @@ int main(int argc, char **argv) {
   for (int p = 0; p < np; p++) once(argv[3 + p], input);  // warm-up
   for (long r = 0; r < runs; r++)
     for (int p = 0; p < np; p++) all[(size_t)p].push_back(once(argv[3 + p], input));
-  printf("%s: %.2f MB, %ld alternating runs each\n", input, mb, runs);
-  printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median s", "min s", "max s", "peak MiB", "MB/s",
+  printf("%s%s: %.2f MB, %ld alternating runs each\n", piped ? "cat " : "", input, mb, runs);
+  printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median ms", "min ms", "max ms", "peak MiB", "MB/s",
          "output");
   std::vector<double> med((size_t)np);
   for (int p = 0; p < np; p++) {
@@ -115,7 +148,7 @@ int main(int argc, char **argv) {
     med[(size_t)p] = w[w.size() / 2];
     std::string out = v[0].out;
     if (!out.empty() && out.back() == '\n') out.pop_back();
-    printf("%-28s %10.4f %10.4f %10.4f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p], w.front(), w.back(),
+    printf("%-28s %10.3f %10.3f %10.3f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p] * 1e3, w.front() * 1e3, w.back() * 1e3,
            (double)rss / 1024.0, mb / med[(size_t)p], out.c_str());
   }
   for (int p = 1; p < np; p++) {

@@ -7,9 +7,11 @@
 // find the separators of 64 bytes at once and convert up to 8 true
 // digits with three multiplies.
 // Cost: O(1) each; sep_mask with SSE2 where the compiler has it, the
-// scalar form elsewhere (both always compiled where SSE2 is).
-// Tested: tests/bytes_test.cpp (the masks against each other and a
-// byte loop, conversions of every length); end to end by cli_test.
+// scalar form elsewhere (both always compiled where SSE2 is); on x86-64
+// also AVX2 forms, which the caller picks at run time (have_avx2).
+// Tested: tests/bytes_test.cpp (every mask against a byte loop, every
+// conversion against the plain value, on hand-picked and random input);
+// end to end by cli_test, with each form the CPU and build allow.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +67,49 @@ static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 #endif
 }
 
+#if defined(__x86_64__) && defined(__SSE2__) && !defined(PATHCOUNT_NO_AVX2)
+// The AVX2 forms, for CPUs that have it (have_avx2 tells); a build
+// defines PATHCOUNT_NO_AVX2 to leave them out.
+#define BYTES_AVX2 1
+#include <immintrin.h>
+
+// Tells whether this CPU runs the AVX2 forms.
+static inline bool have_avx2() {
+  __builtin_cpu_init();  // may run before the runtime's own start-up has done it
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2");
+}
+
+// sep_mask_scalar with AVX2, 32 bytes at a time; b needs no alignment.
+__attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char *b, uint64_t &odd) {
+  const __m256i space = _mm256_set1_epi8(' '), zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+  uint64_t sp = 0, dg = 0;
+  for (int i = 0; i < 2; i++) {
+    __m256i x = _mm256_loadu_si256((const __m256i *)(b + 32 * i));
+    __m256i d = _mm256_sub_epi8(x, zero);
+    __m256i isd = _mm256_cmpeq_epi8(_mm256_min_epu8(d, nine), d);
+    sp |= (uint64_t)(uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, space)) << (32 * i);
+    dg |= (uint64_t)(uint32_t)_mm256_movemask_epi8(isd) << (32 * i);
+  }
+  odd = ~(sp | dg);
+  return sp;
+}
+
+// digits8r for four numbers at once into out[0, 4): y0 to y3 the words
+// already masked to their digits' low nibbles (y & keep[len]). Digit
+// pairs are merged by a multiply-add of bytes (10, 1), pairs of pairs by
+// one of words (100, 1), the two halves of each word by x * 10000 + y.
+__attribute__((target("avx2"))) static inline void digits8r_x4(uint64_t y0, uint64_t y1, uint64_t y2, uint64_t y3,
+                                                               uint32_t *out) {
+  __m256i x = _mm256_set_epi64x((long long)y3, (long long)y2, (long long)y1, (long long)y0);
+  x = _mm256_maddubs_epi16(x, _mm256_set1_epi16(0x010a));
+  x = _mm256_madd_epi16(x, _mm256_set1_epi32(0x00010064));
+  x = _mm256_add_epi64(_mm256_mul_epu32(x, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(x, 32));
+  x = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+  _mm_storeu_si128((__m128i *)out, _mm256_castsi256_si128(x));
+}
+#endif
+
 // Returns the 8 bytes at b as a word, b[0] in the low byte.
 static inline uint64_t word8(const char *b) {
   uint64_t x;
@@ -84,6 +129,26 @@ static inline uint32_t digits8(uint64_t x, int len) {
   if (len == 0) return 0;
   x <<= 8 * (8 - len);
   x = (x & 0x0f0f0f0f0f0f0f0f) * 2561 >> 8;
+  x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
+  return (uint32_t)((x & 0x0000ffff0000ffff) * 42949672960001 >> 32);
+}
+
+// Returns the mask that keeps, of the 8 bytes that end where a number of
+// len (0 to 8) digits does, the digits' low nibbles: the bytes before
+// them, which belong to what stands before the number, become leading
+// zeros.
+static inline uint64_t digitmask(int len) {
+  static constexpr uint64_t keep[9] = {
+      0, 0x0f00000000000000, 0x0f0f000000000000, 0x0f0f0f0000000000, 0x0f0f0f0f00000000,
+      0x0f0f0f0f0f000000, 0x0f0f0f0f0f0f0000, 0x0f0f0f0f0f0f0f00, 0x0f0f0f0f0f0f0f0f};
+  return keep[len];
+}
+
+// Returns the value of the len (0 to 8) decimal digits at the high end
+// of y, the 8 bytes that end where the number does: digits8's merging of
+// the masked word, without its shift.
+static inline uint32_t digits8r(uint64_t y, int len) {
+  uint64_t x = (y & digitmask(len)) * 2561 >> 8;
   x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
   return (uint32_t)((x & 0x0000ffff0000ffff) * 42949672960001 >> 32);
 }

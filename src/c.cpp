@@ -42,8 +42,10 @@ enum : int {
   MAXT = 1 << 26,       // bytes of node-line text
   MOD = 987654321,      // the count is printed modulo this
   BLOCK = 1 << 20,      // bytes asked of one read
+  BATCH = 1024,         // numbers the token reader parses at a time
 };
 static const size_t STACK = (size_t)64 << 20;  // the search stack
+static const int SHALLOW = 1024;  // node counts whose search any stack holds: it runs on the main thread
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
 
 /***
@@ -62,9 +64,12 @@ static char head[25];        // the first bytes of the input, for the refusals
 static int nhead;            // bytes in head
 static int end;              // bytes of input that hold node-line text
 static int p;                // the token reader's position in input, always forward
-static uint32_t nums[64];    // the numbers that end in the last window, in order
+static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order; room for a window past BATCH
 static int wb;               // where the next window starts, a multiple of 64
 static bool wclean;          // the last window held only digits and separators
+#ifdef BYTES_AVX2
+static const bool avx2 = have_avx2();  // the token reader takes its AVX2 form
+#endif
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -73,7 +78,7 @@ static int c1, c2, c3;  // scratch: successor count or start node; successor or 
 
 // The graph store, indexed by 0-based node.
 alignas(PAGES_ALIGN) static int ns[MAXN];   // successor count
-alignas(PAGES_ALIGN) static int nei[MAXN];  // where the node's successor run begins in e
+alignas(PAGES_ALIGN) static int nei[MAXN + 1];  // where the node's successor run begins in e; nei[c] = m
 alignas(PAGES_ALIGN) static int e[MAXE];    // all successor runs, in node order
 static int m;          // entries used in e
 alignas(PAGES_ALIGN) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
@@ -95,7 +100,7 @@ static size_t ml;       // bytes of it
 void pathcount_reset() {
   size_t n = (size_t)c;
   memset(ns, 0, n * sizeof ns[0]);
-  memset(nei, 0, n * sizeof nei[0]);
+  memset(nei, 0, (n + 1) * sizeof nei[0]);
   memset(v, 0, n * sizeof v[0]);
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
@@ -437,39 +442,104 @@ static void sayshift(int t, int node) {
  *** The token reader: the numbers of the node lines, in order.
  ***/
 
-// Reads the numbers that end in the next window into nums, moving p past
-// each and the separator after it; the sentinel at end is the last one
-// used. Returns how many it read. Where this window and the last hold
-// nothing but digits and separators, short numbers skip the digit check.
-static int window() {
-  uint64_t odd, wm = sep_mask(input + wb, odd);
+// Clips the separator mask wm of the window at wb to the text, and tells
+// whether this window and the last hold nothing but digits and
+// separators (odd, the mask of other bytes, is empty).
+static inline uint64_t clip(uint64_t wm, uint64_t odd, bool &clean) {
   if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
-  bool clean = wclean && !odd;
+  clean = wclean && !odd;
   wclean = !odd;
-  int n = 0;
+  return wm;
+}
+
+// Reads the numbers that end at the separators in wm into out from n
+// on, the next beginning at at; returns the new n. In clean windows
+// numbers of up to 8 digits skip the digit check and are read from the
+// 8 bytes before their separator (never before input: the first window
+// is not clean).
+static inline int numbers(uint64_t wm, bool clean, uint32_t *out, int n, int &at) {
   for (; wm; wm &= wm - 1) {
     int q = wb + std::countr_zero(wm);
-    nums[n++] = clean && q - p <= 8 ? digits8(word8(input + p), q - p) : tokval(input + p, q - p);
-    p = q + 1;
+    out[n++] = clean && q - at <= 8 ? digits8r(word8(input + q - 8), q - at) : tokval(input + at, q - at);
+    at = q + 1;
   }
+  return n;
+}
+
+// Reads the numbers that end in the next window into out, moving p past
+// each and the separator after it; the sentinel at end is the last one
+// used. Returns how many it read.
+static int window(uint32_t *out) {
+  bool clean;
+  uint64_t odd, wm = sep_mask(input + wb, odd);
+  wm = clip(wm, odd, clean);
+  int at = p, n = numbers(wm, clean, out, 0, at);
+  p = at;
   wb += 64;
   return n;
 }
 
-// Where getnext stands in nums; its caller keeps it in a local, so the
-// hot loop holds it in registers.
+#ifdef BYTES_AVX2
+// window with AVX2: the masks 32 bytes at a time, and in clean windows
+// numbers of up to 8 digits converted four at a time.
+__attribute__((target("avx2,popcnt,bmi,bmi2"))) static int window_avx2(uint32_t *out) {
+  bool clean;
+  uint64_t odd, wm = sep_mask_avx2(input + wb, odd);
+  wm = clip(wm, odd, clean);
+  int n = 0, at = p;
+  while (clean && std::popcount(wm) >= 4) {
+    int q[4], l[4];  // four separators; the lengths of the numbers they end
+    for (int k = 0; k < 4; k++, wm &= wm - 1) {
+      q[k] = wb + std::countr_zero(wm);
+      l[k] = q[k] - (k ? q[k - 1] + 1 : at);
+    }
+    if ((l[0] > 8) | (l[1] > 8) | (l[2] > 8) | (l[3] > 8)) {  // a long number among them: one at a time
+      for (int k = 0; k < 4; k++) out[n++] = tokval(input + q[k] - l[k], l[k]);
+    } else {
+      digits8r_x4(word8(input + q[0] - 8) & digitmask(l[0]), word8(input + q[1] - 8) & digitmask(l[1]),
+                  word8(input + q[2] - 8) & digitmask(l[2]), word8(input + q[3] - 8) & digitmask(l[3]), out + n);
+      n += 4;
+    }
+    at = q[3] + 1;
+  }
+  n = numbers(wm, clean, out, n, at);
+  p = at;
+  wb += 64;
+  return n;
+}
+#endif
+
+// Parses the next numbers of the token text into nums: those that end in
+// the next windows, until nums holds BATCH or the text is used up.
+// Returns how many; past the end of the text one 0, as a number the
+// input ends before reads.
+static int parse() {
+  if (p > end) {
+    nums[0] = 0;
+    return 1;
+  }
+  int n = 0;
+#ifdef BYTES_AVX2
+  if (avx2) {
+    do n += window_avx2(nums + n);
+    while (n < BATCH && p <= end);
+    return n;
+  }
+#endif
+  do n += window(nums + n);
+  while (n < BATCH && p <= end);
+  return n;
+}
+
+// Where the build stands in nums.
 struct cursor {
-  int i, n;  // the next number to hand out; the numbers in nums
+  int i, n;  // the next number to take; the numbers there
 };
 
-// Returns the next number of the token text, past the separator after
-// it; an empty run, or a read past end, gives 0.
+// Returns the next number of the token text, parsing more as needed; a
+// number the input ends before reads as 0.
 static inline int getnext(cursor &k) {
-  while (k.i == k.n) {
-    if (p > end) return 0;
-    k.n = window();
-    k.i = 0;
-  }
+  if (k.i == k.n) k = cursor{0, parse()};
   return (int)nums[k.i++];
 }
 
@@ -478,12 +548,14 @@ static inline int getnext(cursor &k) {
  ***/
 
 // Builds the graph store from the token text, refusing what it cannot
-// hold. The count of e stays in a local until the end, out of reach of
-// the window reads, so the loop keeps it in a register.
+// hold: the counts through getnext, each node's successors as runs of
+// nums. The hot loop works on locals only: its byte stores into v may
+// alias any global.
 static void build() {
-  cursor k{0, 0};
+  const int nc = c;
   int n = m;  // entries used in e
-  for (q1 = 0; q1 < c; q1++) {
+  cursor k{0, 0};
+  for (q1 = 0; q1 < nc; q1++) {
     c1 = getnext(k);
     nei[q1] = n;
     ns[q1] = c1;
@@ -493,19 +565,26 @@ static void build() {
       snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + c1, MAXE);
       refusetoken(q1 + n, q1, "successor count", c1, why);
     }
-    for (q2 = 0; q2 < c1; q2++) {
-      int s = getnext(k);
-      if ((unsigned)s - 1 >= (unsigned)c) {  // also s < 1, as a large unsigned
-        char why[64];
-        snprintf(why, sizeof why, " is not a node between 1 and %d", c);
-        refusetoken(q1 + 1 + n, q1, "successor", s, why);
+    for (int left = c1; left > 0;) {
+      if (k.i == k.n) k = cursor{0, parse()};
+      int take = left < k.n - k.i ? left : k.n - k.i;
+      const uint32_t *s = nums + k.i;
+      int *to = e + n;
+      for (int j = 0; j < take; j++) {
+        uint32_t x = s[j] - 1;  // the successor, 0-based; below 1 it wraps to a large unsigned
+        if (x >= (unsigned)nc) {
+          char why[64];
+          snprintf(why, sizeof why, " is not a node between 1 and %d", nc);
+          refusetoken(q1 + 1 + n + j, q1, "successor", (int)s[j], why);
+        }
+        to[j] = (int)x;
+        v[x] = 1;
       }
-      c2 = s - 1;
-      e[n++] = c2;
-      v[c2] = 1;
+      n += take, k.i += take, left -= take;
     }
   }
   m = n;
+  nei[nc] = n;
 }
 
 /***
@@ -536,7 +615,7 @@ static void pickstart() {
     refusetoken(r + 1 + i, r, "successor", 1,
                 ": every node is some node's successor, as node 1 is here, so there is no start node");
   }
-  memset(v, 0, (size_t)c * sizeof v[0]);
+  for (q1 = 0; q1 < c; q1++) v[q1] = 0;
 }
 
 // Searches the successors of row not yet visited, then appends row to
@@ -544,7 +623,7 @@ static void pickstart() {
 // search path: that edge, entry cyclee of e, closes a cycle.
 static bool dfs(int row) {
   v[row] = 1;
-  for (int i = nei[row], k = i + ns[row]; i < k; i++) {
+  for (int i = nei[row], k = nei[row + 1]; i < k; i++) {  // ns[row] entries
     int s = e[i];
     if (v[s] == 0) {
       if (!dfs(s)) return false;
@@ -575,7 +654,7 @@ static void count() {
   res[top[0]] = 1;
   for (q1 = 1; q1 < tc; q1++) {
     c3 = top[q1];
-    c2 = ns[c3];
+    c2 = nei[c3 + 1] - nei[c3];  // ns[c3], from the array the run's start is read from
     const int *s = e + nei[c3];
     int r = 0;  // both terms stay below MOD, so a subtract replaces %
     for (q2 = 0; q2 < c2; q2++) {
@@ -613,7 +692,8 @@ int main() {
     return 0;
   }
   pickstart();                                // the start node
-  if (stack_run(search, nullptr) != 0) return 255;  // the finishing order
+  if (c <= SHALLOW) search(nullptr);          // the finishing order: here, or
+  else if (stack_run(search, nullptr) != 0) return 255;  // on the search stack
   if (v[c1] != 2) refusecycle();
   count();                                    // the count
   put(res[c1]);                               // and its line

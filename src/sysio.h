@@ -16,6 +16,11 @@ extern const char io_eol[];
 // Makes descriptor fd pass bytes untranslated (nothing to do on POSIX).
 void io_binary(int fd);
 
+// Asks for a large buffer when fd is a pipe, so that its writer can run
+// ahead of the reader in large blocks (Linux's F_SETPIPE_SZ); silently
+// nothing where the system has none or refuses.
+void io_widepipe(int fd);
+
 // Reads up to n bytes into b. Returns the count, 0 at the end of the
 // file, -1 on an error (errno set); an interrupted call is repeated.
 long io_read(int fd, void *b, size_t n);

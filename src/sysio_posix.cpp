@@ -2,11 +2,20 @@
 #include "sysio.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 const char io_eol[] = "\n";
 
 void io_binary(int) {}
+
+void io_widepipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  fcntl(fd, F_SETPIPE_SZ, 1 << 20);  // fails harmlessly on anything but a pipe
+#else
+  (void)fd;
+#endif
+}
 
 long io_read(int fd, void *b, size_t n) {
   for (;;) {

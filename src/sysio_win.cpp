@@ -9,6 +9,8 @@ const char io_eol[] = "\r\n";
 
 void io_binary(int fd) { _setmode(fd, _O_BINARY); }
 
+void io_widepipe(int) {}
+
 long io_read(int fd, void *b, size_t n) {
   return _read(fd, b, n > INT_MAX ? INT_MAX : (unsigned)n);
 }

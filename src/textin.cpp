@@ -9,6 +9,7 @@ enum { CR = '\r', EOFCH = 0x1a };
 
 void tin_open(textin *t, int fd) {
   io_binary(fd);
+  io_widepipe(fd);
   *t = textin{fd, false, false};
 }
 

@@ -22,7 +22,8 @@ struct textin {
   bool end;  // end of file or 0x1A met: no more reads
 };
 
-// Starts reading descriptor fd, switched to binary mode.
+// Starts reading descriptor fd, switched to binary mode, with a large
+// buffer if it is a pipe.
 void tin_open(textin *t, int fd);
 
 // Fills dst with up to n (> 0) bytes of translated text. Returns the

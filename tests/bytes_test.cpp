@@ -38,6 +38,13 @@ void check(const std::string &b) {
   std::string shifted = " " + b;  // also from an address that is not 16-byte aligned
   EXPECT_EQ(sep_mask_sse2(shifted.data() + 1, odd2), want);
 #endif
+#ifdef BYTES_AVX2
+  if (have_avx2()) {
+    uint64_t odd3;
+    EXPECT_EQ(sep_mask_avx2(b.data(), odd3), want) << testing::PrintToString(b);
+    EXPECT_EQ(odd3, odd0) << testing::PrintToString(b);
+  }
+#endif
 }
 
 TEST(Bytes, MasksOnHandPickedWindows) {
@@ -79,6 +86,41 @@ TEST(Bytes, WordConversionOfEveryLength) {
   EXPECT_FALSE(alldigits8(word8("1234567:"), 8));
   EXPECT_TRUE(alldigits8(word8("1234567:"), 7));
 }
+
+// The 8 bytes that end where a number of the given digits does, with
+// junk before it: how the clean-window path reads it.
+uint64_t ending(const std::string &digits) {
+  std::string b = std::string(8, '\xff') + digits;
+  return word8(b.data() + b.size() - 8);
+}
+
+TEST(Bytes, RightAlignedConversionOfEveryLength) {
+  const std::string d = "90817263";
+  for (int len = 0; len <= 8; len++) {
+    std::string t = d.substr(0, (size_t)len);
+    EXPECT_EQ(digits8r(ending(t), len), len == 0 ? 0u : (uint32_t)std::stoul(t)) << len;
+  }
+}
+
+#ifdef BYTES_AVX2
+TEST(Bytes, FourAtOnceMatchesOneAtATime) {
+  if (!have_avx2()) GTEST_SKIP() << "this CPU has no AVX2";
+  std::mt19937 rng(4);
+  for (int round = 0; round < 20000; round++) {
+    uint64_t y[4];
+    uint32_t want[4], got[4];
+    for (int k = 0; k < 4; k++) {
+      int len = (int)(rng() % 9);
+      std::string t;
+      for (int i = 0; i < len; i++) t += (char)('0' + rng() % 10);
+      y[k] = ending(t) & digitmask(len);
+      want[k] = digits8r(ending(t), len);
+    }
+    digits8r_x4(y[0], y[1], y[2], y[3], got);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(got[k], want[k]) << round << " " << k;
+  }
+}
+#endif
 
 TEST(Bytes, OtherBytesFoldAsSignedByteMinus48) {
   struct {
