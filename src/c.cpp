@@ -44,6 +44,7 @@ enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
   BATCH = 1024,         // numbers the token reader parses at a time
 };
+static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
 static const int SHALLOW = 1024;  // node counts whose search any stack holds: it runs on the main thread
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
@@ -64,7 +65,8 @@ static char head[25];        // the first bytes of the input, for the refusals
 static int nhead;            // bytes in head
 static int end;              // bytes of input that hold node-line text
 static int p;                // the token reader's position in input, always forward
-static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order; room for a window past BATCH
+static uint32_t qs[BATCH + 64];    // where the numbers being parsed end, and UNCLEAN; room for a window past BATCH
+static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
 static int wb;               // where the next window starts, a multiple of 64
 static bool wclean;          // the last window held only digits and separators
 #ifdef BYTES_AVX2
@@ -107,6 +109,7 @@ void pathcount_reset() {
   memset(e, 0, (size_t)m * sizeof e[0]);
   memset(input, 0, (size_t)have + 64);
   memset(nums, 0, sizeof nums);
+  memset(qs, 0, sizeof qs);
   memset(head, 0, sizeof head);
   fn = textin{};
   have = rp = line0 = nhead = end = p = wb = 0;
@@ -442,93 +445,94 @@ static void sayshift(int t, int node) {
  *** The token reader: the numbers of the node lines, in order.
  ***/
 
-// Clips the separator mask wm of the window at wb to the text, and tells
-// whether this window and the last hold nothing but digits and
-// separators (odd, the mask of other bytes, is empty).
-static inline uint64_t clip(uint64_t wm, uint64_t odd, bool &clean) {
-  if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
-  clean = wclean && !odd;
-  wclean = !odd;
-  return wm;
-}
-
-// Reads the numbers that end at the separators in wm into out from n
-// on, the next beginning at at; returns the new n. In clean windows
-// numbers of up to 8 digits skip the digit check and are read from the
-// 8 bytes before their separator (never before input: the first window
-// is not clean).
-static inline int numbers(uint64_t wm, bool clean, uint32_t *out, int n, int &at) {
-  for (; wm; wm &= wm - 1) {
-    int q = wb + std::countr_zero(wm);
-    out[n++] = clean && q - at <= 8 ? digits8r(word8(input + q - 8), q - at) : tokval(input + at, q - at);
-    at = q + 1;
-  }
+// Finds the separators of the next windows, until qs holds BATCH or the
+// window with the sentinel is done: into qs their offsets, with UNCLEAN
+// set where the window or the one before holds a byte that is neither
+// digit nor separator. Returns how many. mask is sep_mask or a form of it.
+template <uint64_t (*mask)(const char *, uint64_t &)>
+static inline int separators() {
+  int n = 0;
+  do {
+    uint64_t odd, wm = mask(input + wb, odd);
+    if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
+    uint32_t flag = wclean && !odd ? 0 : UNCLEAN;
+    wclean = !odd;
+    for (; wm; wm &= wm - 1) qs[n++] = (uint32_t)(wb + std::countr_zero(wm)) | flag;
+    wb += 64;
+  } while (n < BATCH && wb <= end);
   return n;
 }
 
-// Reads the numbers that end in the next window into out, moving p past
-// each and the separator after it; the sentinel at end is the last one
-// used. Returns how many it read.
-static int window(uint32_t *out) {
-  bool clean;
-  uint64_t odd, wm = sep_mask(input + wb, odd);
-  wm = clip(wm, odd, clean);
-  int at = p, n = numbers(wm, clean, out, 0, at);
-  p = at;
-  wb += 64;
-  return n;
+// Returns the value of the number that ends at separator s of qs and
+// begins at at. Numbers of up to 8 digits in clean windows skip the digit
+// check and are read from the 8 bytes before their separator (never
+// before input: the first window is not clean).
+static inline uint32_t number(uint32_t s, int at) {
+  int q = (int)(s & ~UNCLEAN), len = q - at;
+  return !(s & UNCLEAN) && len <= 8 ? digits8r(word8(input + q - 8), len) : tokval(input + at, len);
 }
 
-#ifdef BYTES_AVX2
-// window with AVX2: the masks 32 bytes at a time, and in clean windows
-// numbers of up to 8 digits converted four at a time.
-__attribute__((target("avx2,popcnt,bmi,bmi2"))) static int window_avx2(uint32_t *out) {
-  bool clean;
-  uint64_t odd, wm = sep_mask_avx2(input + wb, odd);
-  wm = clip(wm, odd, clean);
-  int n = 0, at = p;
-  while (clean && std::popcount(wm) >= 4) {
-    int q[4], l[4];  // four separators; the lengths of the numbers they end
-    for (int k = 0; k < 4; k++, wm &= wm - 1) {
-      q[k] = wb + std::countr_zero(wm);
-      l[k] = q[k] - (k ? q[k - 1] + 1 : at);
-    }
-    if ((l[0] > 8) | (l[1] > 8) | (l[2] > 8) | (l[3] > 8)) {  // a long number among them: one at a time
-      for (int k = 0; k < 4; k++) out[n++] = tokval(input + q[k] - l[k], l[k]);
-    } else {
-      digits8r_x4(word8(input + q[0] - 8) & digitmask(l[0]), word8(input + q[1] - 8) & digitmask(l[1]),
-                  word8(input + q[2] - 8) & digitmask(l[2]), word8(input + q[3] - 8) & digitmask(l[3]), out + n);
-      n += 4;
-    }
-    at = q[3] + 1;
-  }
-  n = numbers(wm, clean, out, n, at);
-  p = at;
-  wb += 64;
-  return n;
-}
-#endif
-
-// Parses the next numbers of the token text into nums: those that end in
-// the next windows, until nums holds BATCH or the text is used up.
-// Returns how many; past the end of the text one 0, as a number the
-// input ends before reads.
+// Parses the next numbers of the token text into nums, moving p past
+// each and the separator after it, until nums holds BATCH or the text is
+// used up (the sentinel at end is the last separator). Returns how many;
+// past the end of the text one 0, as a number the input ends before
+// reads.
 static int parse() {
   if (p > end) {
     nums[0] = 0;
     return 1;
   }
-  int n = 0;
-#ifdef BYTES_AVX2
-  if (avx2) {
-    do n += window_avx2(nums + n);
-    while (n < BATCH && p <= end);
-    return n;
+  int n = separators<sep_mask>(), at = p;
+  for (int i = 0; i < n; i++) {
+    nums[i] = number(qs[i], at);
+    at = (int)(qs[i] & ~UNCLEAN) + 1;
   }
-#endif
-  do n += window(nums + n);
-  while (n < BATCH && p <= end);
+  p = at;
   return n;
+}
+
+#ifdef BYTES_AVX2
+// parse with AVX2: the separators found 32 bytes at a time, and numbers
+// of up to 8 digits in clean windows converted four at a time.
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2() {
+  if (p > end) {
+    nums[0] = 0;
+    return 1;
+  }
+  int n = separators<sep_mask_avx2>(), at = p, i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t *s = qs + i;
+    // The lengths, in wrapping arithmetic: UNCLEAN on one separator but
+    // not the next puts a length out of range; on the first or last it is
+    // seen directly.
+    uint32_t l0 = s[0] - (uint32_t)at, l1 = s[1] - s[0] - 1, l2 = s[2] - s[1] - 1, l3 = s[3] - s[2] - 1;
+    if (l0 > 8 || l1 > 8 || l2 > 8 || l3 > 8 || ((s[0] | s[3]) & UNCLEAN)) {
+      for (int k = 0; k < 4; k++) {
+        nums[i + k] = number(s[k], at);
+        at = (int)(s[k] & ~UNCLEAN) + 1;
+      }
+      continue;
+    }
+    digits8r_x4(word8(input + s[0] - 8) & digitmask((int)l0), word8(input + s[1] - 8) & digitmask((int)l1),
+                word8(input + s[2] - 8) & digitmask((int)l2), word8(input + s[3] - 8) & digitmask((int)l3), nums + i);
+    at = (int)s[3] + 1;
+  }
+  for (; i < n; i++) {
+    nums[i] = number(qs[i], at);
+    at = (int)(qs[i] & ~UNCLEAN) + 1;
+  }
+  p = at;
+  return n;
+}
+#endif
+
+// Parses the next numbers into nums with the fastest form the CPU runs;
+// returns how many.
+static inline int more_numbers() {
+#ifdef BYTES_AVX2
+  if (avx2) return parse_avx2();
+#endif
+  return parse();
 }
 
 // Where the build stands in nums.
@@ -539,7 +543,7 @@ struct cursor {
 // Returns the next number of the token text, parsing more as needed; a
 // number the input ends before reads as 0.
 static inline int getnext(cursor &k) {
-  if (k.i == k.n) k = cursor{0, parse()};
+  if (k.i == k.n) k = cursor{0, more_numbers()};
   return (int)nums[k.i++];
 }
 
@@ -566,7 +570,7 @@ static void build() {
       refusetoken(q1 + n, q1, "successor count", c1, why);
     }
     for (int left = c1; left > 0;) {
-      if (k.i == k.n) k = cursor{0, parse()};
+      if (k.i == k.n) k = cursor{0, more_numbers()};
       int take = left < k.n - k.i ? left : k.n - k.i;
       const uint32_t *s = nums + k.i;
       int *to = e + n;
@@ -649,10 +653,14 @@ static void search(void *) { dfs(c1); }
   refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
 }
 
-// Counts paths to top[0] for the nodes in finishing order.
+// Counts paths to top[0] for the nodes in finishing order. The nodes'
+// runs lie scattered over e, so the run of the node 8 places ahead is
+// fetched early, and where that run begins 16 places ahead.
 static void count() {
   res[top[0]] = 1;
   for (q1 = 1; q1 < tc; q1++) {
+    if (q1 + 16 < tc) __builtin_prefetch(nei + top[q1 + 16]);
+    if (q1 + 8 < tc) __builtin_prefetch(e + nei[top[q1 + 8]]);
     c3 = top[q1];
     c2 = nei[c3 + 1] - nei[c3];  // ns[c3], from the array the run's start is read from
     const int *s = e + nei[c3];
