@@ -80,7 +80,7 @@ static int c1, c2, c3;  // scratch: successor count or start node; successor or 
 
 // The graph store, indexed by 0-based node.
 alignas(PAGES_ALIGN) static int ns[MAXN];   // successor count
-alignas(PAGES_ALIGN) static int nei[MAXN + 1];  // where the node's successor run begins in e; nei[c] = m
+alignas(PAGES_ALIGN) static int nei[MAXN];  // where the node's successor run begins in e
 alignas(PAGES_ALIGN) static int e[MAXE];    // all successor runs, in node order
 static int m;          // entries used in e
 alignas(PAGES_ALIGN) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
@@ -102,7 +102,7 @@ static size_t ml;       // bytes of it
 void pathcount_reset() {
   size_t n = (size_t)c;
   memset(ns, 0, n * sizeof ns[0]);
-  memset(nei, 0, (n + 1) * sizeof nei[0]);
+  memset(nei, 0, n * sizeof nei[0]);
   memset(v, 0, n * sizeof v[0]);
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
@@ -551,6 +551,43 @@ static inline int getnext(cursor &k) {
  *** The graph store.
  ***/
 
+// Copies successors s[0, take) into to as 0-based nodes and marks them
+// in v, up to the first that is not a node below nc (below 1 wraps to a
+// large unsigned); returns how many it copied.
+static inline int copyrun1(const uint32_t *s, int take, int *to, uint32_t nc) {
+  for (int j = 0; j < take; j++) {
+    uint32_t x = s[j] - 1;
+    if (x >= nc) return j;
+    to[j] = (int)x;
+    v[x] = 1;
+  }
+  return take;
+}
+
+#ifdef BYTES_AVX2
+// copyrun1 with AVX2: eight successors checked and copied at once.
+__attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int take, int *to, uint32_t nc) {
+  const __m256i one = _mm256_set1_epi32(1), last = _mm256_set1_epi32((int)(nc - 1));
+  int j = 0;
+  for (; j + 8 <= take; j += 8) {
+    __m256i x = _mm256_sub_epi32(_mm256_loadu_si256((const __m256i *)(s + j)), one);
+    __m256i in = _mm256_cmpeq_epi32(_mm256_min_epu32(x, last), x);  // x <= nc - 1, unsigned
+    if (_mm256_movemask_epi8(in) != -1) break;  // one is not a node: the byte loop finds it
+    _mm256_storeu_si256((__m256i *)(to + j), x);
+    for (int t = 0; t < 8; t++) v[s[j + t] - 1] = 1;
+  }
+  return j + copyrun1(s + j, take - j, to + j, nc);
+}
+#endif
+
+// copyrun1 in the fastest form the CPU runs.
+static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
+#ifdef BYTES_AVX2
+  if (avx2) return copyrun_avx2(s, take, to, nc);
+#endif
+  return copyrun1(s, take, to, nc);
+}
+
 // Builds the graph store from the token text, refusing what it cannot
 // hold: the counts through getnext, each node's successors as runs of
 // nums. The hot loop works on locals only: its byte stores into v may
@@ -573,22 +610,16 @@ static void build() {
       if (k.i == k.n) k = cursor{0, more_numbers()};
       int take = left < k.n - k.i ? left : k.n - k.i;
       const uint32_t *s = nums + k.i;
-      int *to = e + n;
-      for (int j = 0; j < take; j++) {
-        uint32_t x = s[j] - 1;  // the successor, 0-based; below 1 it wraps to a large unsigned
-        if (x >= (unsigned)nc) {
-          char why[64];
-          snprintf(why, sizeof why, " is not a node between 1 and %d", nc);
-          refusetoken(q1 + 1 + n + j, q1, "successor", (int)s[j], why);
-        }
-        to[j] = (int)x;
-        v[x] = 1;
+      int good = copyrun(s, take, e + n, (uint32_t)nc);
+      if (good < take) {
+        char why[64];
+        snprintf(why, sizeof why, " is not a node between 1 and %d", nc);
+        refusetoken(q1 + 1 + n + good, q1, "successor", (int)s[good], why);
       }
       n += take, k.i += take, left -= take;
     }
   }
   m = n;
-  nei[nc] = n;
 }
 
 /***
@@ -627,7 +658,7 @@ static void pickstart() {
 // search path: that edge, entry cyclee of e, closes a cycle.
 static bool dfs(int row) {
   v[row] = 1;
-  for (int i = nei[row], k = nei[row + 1]; i < k; i++) {  // ns[row] entries
+  for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
     if (v[s] == 0) {
       if (!dfs(s)) return false;
@@ -653,16 +684,12 @@ static void search(void *) { dfs(c1); }
   refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
 }
 
-// Counts paths to top[0] for the nodes in finishing order. The nodes'
-// runs lie scattered over e, so the run of the node 8 places ahead is
-// fetched early, and where that run begins 16 places ahead.
+// Counts paths to top[0] for the nodes in finishing order.
 static void count() {
   res[top[0]] = 1;
   for (q1 = 1; q1 < tc; q1++) {
-    if (q1 + 16 < tc) __builtin_prefetch(nei + top[q1 + 16]);
-    if (q1 + 8 < tc) __builtin_prefetch(e + nei[top[q1 + 8]]);
     c3 = top[q1];
-    c2 = nei[c3 + 1] - nei[c3];  // ns[c3], from the array the run's start is read from
+    c2 = ns[c3];
     const int *s = e + nei[c3];
     int r = 0;  // both terms stay below MOD, so a subtract replaces %
     for (q2 = 0; q2 < c2; q2++) {
