@@ -101,6 +101,12 @@ const Case cases[] = {
     {"count_nul_bytes", std::string(30, '\0'), "", {"line 1: the input begins with \"" + times("\\x00", 20) + "...\", "}},
     {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "", {"line 2 (node 1): successor \"7\" is not a node between 1 and 4"}},
     {"successor_most_negative", "2\n1 2147483648\n0\n", "", {"successor \"2147483648\" (read as -2147483648) ", "wrap"}},
+    // Runs are checked eight successors at a time where the CPU allows:
+    // the one refused is the first bad one, inside a group or after it.
+    {"bad_successor_inside_a_group", "3\n9 2 2 2 0 3 2 2 2 2\n0\n0\n", "",
+     {"line 2 (node 1): successor \"0\" is not a node between 1 and 3"}},
+    {"bad_successor_after_a_group", "3\n12 2 2 2 2 2 2 2 2 2 4 2 5\n0\n0\n", "",
+     {"line 2 (node 1): successor \"4\" is not a node between 1 and 3"}},
     {"successor_zero", "3\n0\n1 0\n0\n", "", {"line 3 (node 2): successor \"0\" is not a node between 1 and 3; nodes are numbered from 1"}},
     {"successors_missing", "2\n3 2\n", "", {"line 2 (node 1): successor is missing: the input ends first"}},
     {"successor_count_negative", "2\n-1\n0\n", "", {"line 2 (node 1): successor count \"-1\" (read as -29), a negative count", "a sign is read as a digit"}},
