@@ -684,19 +684,19 @@ static void search(void *) { dfs(c1); }
   refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
 }
 
-// Counts paths to top[0] for the nodes in finishing order.
+// Counts paths to top[0] for the nodes in finishing order, modulo MOD.
 static void count() {
   res[top[0]] = 1;
   for (q1 = 1; q1 < tc; q1++) {
     c3 = top[q1];
     c2 = ns[c3];
     const int *s = e + nei[c3];
-    int r = 0;  // both terms stay below MOD, so a subtract replaces %
-    for (q2 = 0; q2 < c2; q2++) {
-      r += res[s[q2]];
-      if (r >= MOD) r -= MOD;
-    }
-    res[c3] = r;
+    // The sum of the successors' counts, each below MOD, taken modulo MOD
+    // once: at most MAXE terms below 2^30 stay far below 2^64, and a
+    // plain sum keeps no chain of compares from one term to the next.
+    uint64_t r = 0;
+    for (q2 = 0; q2 < c2; q2++) r += (uint32_t)res[s[q2]];
+    res[c3] = (int)(r % MOD);
   }
 }
 
