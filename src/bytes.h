@@ -58,6 +58,21 @@ static inline uint64_t sep_mask_sse2(const char *b, uint64_t &odd) {
 }
 #endif
 
+// Returns a mask of the line feeds among the 64 bytes at b, bit i for
+// b[i]; with SSE2 where the compiler has it, a byte loop elsewhere.
+static inline uint64_t lf_mask(const char *b) {
+  uint64_t m = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (int i = 0; i < 4; i++)
+    m |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(b + 16 * i)), lf))
+         << (16 * i);
+#else
+  for (int i = 0; i < 64; i++) m |= (uint64_t)(b[i] == '\n') << i;
+#endif
+  return m;
+}
+
 // The separator mask of the fastest form this build has.
 static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 #ifdef __SSE2__

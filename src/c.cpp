@@ -289,39 +289,48 @@ static void getcount() {
   shared = line0 == countline;
 }
 
-// Finds the end of the line that begins at input[from], reading more as
-// needed, and makes its line feed a space. Returns the offset after it;
-// have, with the line's bytes all kept, when the input ends first.
-static int line(int from, int node) {
-  for (int scan = from;;) {
-    char *lf = (char *)memchr(input + scan, '\n', (size_t)(have - scan));
-    if (lf) {
-      *lf = ' ';
-      return (int)(lf - input) + 1;
+// Finds the ends of node lines i, i + 1, ... in input[from, have),
+// 64 bytes at a time: makes each line feed a space and stores the offset
+// after it in res, up to line c - 1. Returns where line c begins once
+// found, else have (all that was read is scanned).
+static int lineends(int from, int &i) {
+  for (int w = from; w < have; w += 64) {  // input has room for a window past have
+    uint64_t lf = lf_mask(input + w);
+    if (have - w < 64) lf &= ((uint64_t)1 << (have - w)) - 1;
+    for (; lf; lf &= lf - 1) {
+      int q = w + std::countr_zero(lf);
+      input[q] = ' ';
+      res[i] = q + 1;
+      if (++i == c) return q + 1;
     }
-    scan = have;
-    if (have == MAXT) {  // full: only the end of the input may follow
-      if (readat(MAXT, 1) > 0)
-        fail("line %d (node %d): the node lines pass the limit of %d bytes", line0 + node - 1, node, MAXT);
-      return have;
-    }
-    int k = more(have);
-    if (k == 0) return have;
-    have += k;
   }
+  return have;
 }
 
 // Reads the count into c and the c node lines into input, and where each
 // line ends into res; sets end. Reads no further than those lines need.
+// A line the input ends in keeps all its bytes; missing lines are empty.
 static void getinput() {
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   have -= rp;  // the first node line starts the text
   memmove(input, input + rp, (size_t)have);
-  int sum = 0;  // bytes of the lines read so far
-  for (int i = 0; i < c; i++) res[i] = sum = line(sum, i + 1);
-  end = sum;
+  int scan = 0, i = 0;  // where the search for line ends stands; node lines found
+  while (i < c) {
+    scan = lineends(scan, i);
+    if (i == c) break;
+    if (have == MAXT) {  // full: only the end of the input may follow
+      if (readat(MAXT, 1) > 0)
+        fail("line %d (node %d): the node lines pass the limit of %d bytes", line0 + i, i + 1, MAXT);
+      break;
+    }
+    int k = more(have);
+    if (k == 0) break;
+    have += k;
+  }
+  end = i == c ? scan : have;
+  for (; i < c; i++) res[i] = have;
   input[end] = ' ';  // the sentinel that ends the last number
   size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
   bigpages(e, pe, pe);
