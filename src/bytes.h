@@ -110,18 +110,40 @@ __attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char 
   return sp;
 }
 
-// digits8r for four numbers at once into out[0, 4): y0 to y3 the words
-// already masked to their digits' low nibbles (y & keep[len]). Digit
-// pairs are merged by a multiply-add of bytes (10, 1), pairs of pairs by
-// one of words (100, 1), the two halves of each word by x * 10000 + y.
-__attribute__((target("avx2"))) static inline void digits8r_x4(uint64_t y0, uint64_t y1, uint64_t y2, uint64_t y3,
-                                                               uint32_t *out) {
-  __m256i x = _mm256_set_epi64x((long long)y3, (long long)y2, (long long)y1, (long long)y0);
+// digits8r for the four words in the 64-bit lanes of x, already masked
+// to their digits' low nibbles, into out[0, 4). Digit pairs are merged by
+// a multiply-add of bytes (10, 1), pairs of pairs by one of words
+// (100, 1), the two halves of each word by x * 10000 + y.
+__attribute__((target("avx2"))) static inline void digits8r_x4(__m256i x, uint32_t *out) {
   x = _mm256_maddubs_epi16(x, _mm256_set1_epi16(0x010a));
   x = _mm256_madd_epi16(x, _mm256_set1_epi32(0x00010064));
   x = _mm256_add_epi64(_mm256_mul_epu32(x, _mm256_set1_epi64x(10000)), _mm256_srli_epi64(x, 32));
   x = _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
   _mm_storeu_si128((__m128i *)out, _mm256_castsi256_si128(x));
+}
+
+// Reads four numbers of text at once into out[0, 4): s[0, 4) the offsets
+// of their separators, at where the first begins. Returns false, and
+// writes nothing, unless each has 0 to 8 digits and none has bit 31 of
+// its offset set (the caller's mark for a number that may hold other
+// bytes than digits). 8 bytes before each separator must be readable.
+__attribute__((target("avx2"))) static inline bool numbers4(const char *text, const uint32_t *s, uint32_t at,
+                                                           uint32_t *out) {
+  const __m128i eight = _mm_set1_epi32(8);
+  __m128i sv = _mm_loadu_si128((const __m128i *)s);
+  __m128i before = _mm_alignr_epi8(sv, _mm_set_epi32((int)(at - 1), 0, 0, 0), 12);  // at - 1, s0, s1, s2
+  __m128i len = _mm_sub_epi32(_mm_sub_epi32(sv, before), _mm_set1_epi32(1));     // wrapping
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_min_epu32(len, eight), len)) != 0xffff ||
+      _mm_movemask_ps(_mm_castsi128_ps(sv)))
+    return false;
+  __m256i keep = _mm256_sllv_epi64(_mm256_set1_epi64x(0x0f0f0f0f0f0f0f0f),
+                                   _mm256_cvtepu32_epi64(_mm_slli_epi32(_mm_sub_epi32(eight, len), 3)));
+  uint64_t w0, w1, w2, w3;  // the 8 bytes before each separator
+  memcpy(&w0, text + s[0] - 8, 8), memcpy(&w1, text + s[1] - 8, 8);
+  memcpy(&w2, text + s[2] - 8, 8), memcpy(&w3, text + s[3] - 8, 8);
+  __m256i w = _mm256_set_epi64x((long long)w3, (long long)w2, (long long)w1, (long long)w0);
+  digits8r_x4(_mm256_and_si256(w, keep), out);
+  return true;
 }
 #endif
 

@@ -510,21 +510,14 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2()
   }
   int n = separators<sep_mask_avx2>(), at = p, i = 0;
   for (; i + 4 <= n; i += 4) {
-    const uint32_t *s = qs + i;
-    // The lengths, in wrapping arithmetic: UNCLEAN on one separator but
-    // not the next puts a length out of range; on the first or last it is
-    // seen directly.
-    uint32_t l0 = s[0] - (uint32_t)at, l1 = s[1] - s[0] - 1, l2 = s[2] - s[1] - 1, l3 = s[3] - s[2] - 1;
-    if (l0 > 8 || l1 > 8 || l2 > 8 || l3 > 8 || ((s[0] | s[3]) & UNCLEAN)) {
-      for (int k = 0; k < 4; k++) {
-        nums[i + k] = number(s[k], at);
-        at = (int)(s[k] & ~UNCLEAN) + 1;
-      }
+    if (numbers4(input, qs + i, (uint32_t)at, nums + i)) {
+      at = (int)qs[i + 3] + 1;
       continue;
     }
-    digits8r_x4(word8(input + s[0] - 8) & digitmask((int)l0), word8(input + s[1] - 8) & digitmask((int)l1),
-                word8(input + s[2] - 8) & digitmask((int)l2), word8(input + s[3] - 8) & digitmask((int)l3), nums + i);
-    at = (int)s[3] + 1;
+    for (int k = 0; k < 4; k++) {  // a long or unclean number among them: one at a time
+      nums[i + k] = number(qs[i + k], at);
+      at = (int)(qs[i + k] & ~UNCLEAN) + 1;
+    }
   }
   for (; i < n; i++) {
     nums[i] = number(qs[i], at);

@@ -103,21 +103,32 @@ TEST(Bytes, RightAlignedConversionOfEveryLength) {
 }
 
 #ifdef BYTES_AVX2
+// Four numbers at once against one at a time: random texts of numbers of
+// 0 to 10 digits, some marked unclean; numbers4 must convert the clean
+// groups of short numbers exactly and refuse every other group.
 TEST(Bytes, FourAtOnceMatchesOneAtATime) {
   if (!have_avx2()) GTEST_SKIP() << "this CPU has no AVX2";
   std::mt19937 rng(4);
   for (int round = 0; round < 20000; round++) {
-    uint64_t y[4];
-    uint32_t want[4], got[4];
+    std::string text(8, '7');  // what stands before the first number
+    uint32_t s[4], want[4], got[4] = {};
+    uint32_t at = (uint32_t)text.size();
+    bool fits = true;
+    int len[4];
     for (int k = 0; k < 4; k++) {
-      int len = (int)(rng() % 9);
-      std::string t;
-      for (int i = 0; i < len; i++) t += (char)('0' + rng() % 10);
-      y[k] = ending(t) & digitmask(len);
-      want[k] = digits8r(ending(t), len);
+      len[k] = (int)(rng() % (round % 4 == 0 ? 11 : 9));
+      for (int d = 0; d < len[k]; d++) text += (char)('0' + rng() % 10);
+      s[k] = (uint32_t)text.size();
+      text += ' ';
+      fits &= len[k] <= 8;
     }
-    digits8r_x4(y[0], y[1], y[2], y[3], got);
-    for (int k = 0; k < 4; k++) EXPECT_EQ(got[k], want[k]) << round << " " << k;
+    text += std::string(8, ' ');  // room for tokval's word
+    for (int k = 0; k < 4; k++) want[k] = tokval(text.data() + s[k] - len[k], len[k]);
+    bool unclean = round % 7 == 0;
+    if (unclean) s[rng() % 4] |= 1u << 31;
+    bool done = numbers4(text.data(), s, at, got);
+    EXPECT_EQ(done, fits && !unclean) << round;
+    for (int k = 0; done && k < 4; k++) EXPECT_EQ(got[k], want[k]) << round << " " << k;
   }
 }
 #endif
