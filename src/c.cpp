@@ -11,16 +11,21 @@
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; the
 // text is read in large blocks straight into one buffer, its numbers
-// found 64 bytes at a time (bytes.h). Memory: 106 MiB of static arrays,
-// paid for only as they are touched (in huge pages where the input is
-// large, pages.h), and a 64 MiB search stack had at start (bigstack.h).
+// found 64 bytes at a time and parsed a batch at a time (bytes.h; AVX2
+// where the CPU has it). Memory: 106 MiB of static arrays, paid for only
+// as they are touched (in huge pages where the input is large, pages.h),
+// and a 64 MiB search stack had at start (bigstack.h). Reading reads at
+// most 64 MiB before the node lines and 64 MiB of them. A refusal finds
+// its line and text again on its own path only.
 // Exit: 0 with the count; 1 with one "pathcount: " line on stderr for
-// input it cannot count or a failed read or write; 255, before reading,
-// when the search stack cannot be had.
-// Tested: tests/cli_test.cpp (reading rules, refusals),
+// input it cannot count or a failed read or write; 255 when the search
+// stack cannot be had (before reading; where the system refuses its
+// thread, after).
+// Tested: tests/cli_test.cpp (reading rules, refusals, their messages),
 // property_test.cpp (random DAGs against path enumeration), scale_test.cpp
 // (full depth and capacities), fault_test.cpp (endless and hostile input,
-// failed writes, stack and address-space limits); fuzzed by tests/fuzz.
+// failed writes, stack and address-space limits), each against every
+// platform's binary; fuzzed by tests/fuzz.
 #include <bit>
 #include <cerrno>
 #include <cstdarg>
