@@ -154,41 +154,28 @@ static inline uint64_t word8(const char *b) {
   return x;
 }
 
-// Returns the value of the len (0 to 8) decimal digits at the low end of
-// x, b[0] the most significant. The digits are right-aligned, so the
-// bytes shifted in act as leading zeros; then neighbouring digits are
-// merged into pairs, pairs into fours, fours into the eight:
+// Returns the value of the len (0 to 8) decimal digits at the high end
+// of y, the 8 bytes that end where the number does, the first digit the
+// most significant. A mask keeps the digits' low nibbles (the bytes
+// before them, which belong to what stands before the number, become
+// leading zeros); then neighbouring digits are merged into pairs, pairs
+// into fours, fours into the eight:
 //   * 2561 = 10 * 2^8 + 1:  byte 2k+1 gets 10 * byte 2k + byte 2k+1;
 //   * 6553601 = 100 * 2^16 + 1:  the same for the 16-bit pairs;
 //   * 42949672960001 = 10000 * 2^32 + 1:  the same for the 32-bit fours.
 // Each shift then drops the low half, keeping the merged value.
-static inline uint32_t digits8(uint64_t x, int len) {
-  if (len == 0) return 0;
-  x <<= 8 * (8 - len);
-  x = (x & 0x0f0f0f0f0f0f0f0f) * 2561 >> 8;
-  x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
-  return (uint32_t)((x & 0x0000ffff0000ffff) * 42949672960001 >> 32);
-}
-
-// Returns the mask that keeps, of the 8 bytes that end where a number of
-// len (0 to 8) digits does, the digits' low nibbles: the bytes before
-// them, which belong to what stands before the number, become leading
-// zeros.
-static inline uint64_t digitmask(int len) {
+static inline uint32_t digits8r(uint64_t y, int len) {
   static constexpr uint64_t keep[9] = {
       0, 0x0f00000000000000, 0x0f0f000000000000, 0x0f0f0f0000000000, 0x0f0f0f0f00000000,
       0x0f0f0f0f0f000000, 0x0f0f0f0f0f0f0000, 0x0f0f0f0f0f0f0f00, 0x0f0f0f0f0f0f0f0f};
-  return keep[len];
-}
-
-// Returns the value of the len (0 to 8) decimal digits at the high end
-// of y, the 8 bytes that end where the number does: digits8's merging of
-// the masked word, without its shift.
-static inline uint32_t digits8r(uint64_t y, int len) {
-  uint64_t x = (y & digitmask(len)) * 2561 >> 8;
+  uint64_t x = (y & keep[len]) * 2561 >> 8;
   x = (x & 0x00ff00ff00ff00ff) * 6553601 >> 16;
   return (uint32_t)((x & 0x0000ffff0000ffff) * 42949672960001 >> 32);
 }
+
+// Returns the value of the len (0 to 8) decimal digits at the low end of
+// x (the 8 bytes where the number begins): right-aligned, digits8r.
+static inline uint32_t digits8(uint64_t x, int len) { return len ? digits8r(x << 8 * (8 - len), len) : 0; }
 
 // Tells whether the len (0 to 8) low bytes of x are all '0' to '9': a
 // digit's high nibble is 3, and adding 6 keeps it 3 only for 0x30-0x39.

@@ -130,12 +130,17 @@ void pathcount_reset() {
  ***/
 
 // Appends to the refusal being written; what does not fit is cut.
+static void vsay(const char *fmt, va_list ap) {
+  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
+  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
+}
+
+// vsay with the arguments given.
 __attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
+  vsay(fmt, ap);
   va_end(ap);
-  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
 }
 
 // Appends the n bytes at b in double quotes, bytes outside printable
@@ -194,9 +199,8 @@ static void sayencoding() {
   va_list ap;
   va_start(ap, fmt);
   ml = 0;
-  int k = vsnprintf(msg, sizeof msg, fmt, ap);
+  vsay(fmt, ap);
   va_end(ap);
-  ml = k < 0 ? 0 : (size_t)k < sizeof msg ? (size_t)k : sizeof msg - 1;
   refuse();
 }
 
@@ -236,7 +240,10 @@ static int peekc() {
     rp = 0;
     have = more(0);
     if (have == 0) return -1;
-    if (nhead == 0) memcpy(head, input, (size_t)(nhead = have < (int)sizeof head ? have : (int)sizeof head));
+    if (nhead == 0) {
+      nhead = have < (int)sizeof head ? have : (int)sizeof head;
+      memcpy(head, input, (size_t)nhead);
+    }
   }
   return (unsigned char)input[rp];
 }
@@ -345,17 +352,18 @@ static void getinput() {
  *** Where a refused number stands: its text and its line.
  ***/
 
+// Returns the offset of the number after the one that begins at from
+// (at most end + 1: the sentinel ends the last).
+static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
+
 // Finds number t (0-based, in reading order) of the token text: sets
 // [from, to) to its bytes; from = to = end when the text ends first (a
 // number that would begin at end is one the input ends before).
 static void locate(int t, int &from, int &to) {
   from = 0;
-  for (int i = 0; i < t && from < end; i++) from = (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1;
-  if (from >= end) {
-    from = to = end;
-    return;
-  }
-  to = (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input);
+  for (int i = 0; i < t && from < end; i++) from = next(from);
+  if (from >= end) from = end;
+  to = from == end ? end : next(from) - 1;
 }
 
 // Returns the node line (0-based) that holds offset at of the text; the
@@ -365,7 +373,8 @@ static int lineof(int at) {
   int lo = 0, hi = c - 1;  // the first line whose end, res, lies past at
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    (res[mid] > at ? hi : lo) = res[mid] > at ? mid : mid + 1;
+    if (res[mid] > at) hi = mid;
+    else lo = mid + 1;
   }
   return lo;
 }
@@ -400,9 +409,6 @@ static void sayvalue(int from, int to, int value) {
   for (int i = from; i < to; i++) plain &= is_digit(input[i]);
   if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
 }
-
-// Returns the offset of the number after the one that begins at from.
-static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
 
 // Says node line i (0-based) as written: its number, its text quoted
 // (less its line end), and where it shares the count's line, so.
@@ -486,22 +492,22 @@ static inline uint32_t number(uint32_t s, int at) {
   return !(s & UNCLEAN) && len <= 8 ? digits8r(word8(input + q - 8), len) : tokval(input + at, len);
 }
 
-// Parses the next numbers of the token text into nums, moving p past
-// each and the separator after it, until nums holds BATCH or the text is
-// used up (the sentinel at end is the last separator). Returns how many;
-// past the end of the text one 0, as a number the input ends before
-// reads.
-static int parse() {
-  if (p > end) {
-    nums[0] = 0;
-    return 1;
-  }
-  int n = separators<sep_mask>(), at = p;
-  for (int i = 0; i < n; i++) {
+// Reads numbers i to n - 1 of the batch into nums one at a time, the
+// first beginning at at; returns where the next begins.
+static inline int numbers(int i, int n, int at) {
+  for (; i < n; i++) {
     nums[i] = number(qs[i], at);
     at = (int)(qs[i] & ~UNCLEAN) + 1;
   }
-  p = at;
+  return at;
+}
+
+// Parses the next numbers of the token text into nums, moving p past
+// each and the separator after it, until nums holds BATCH or the text is
+// used up (the sentinel at end is the last separator). Returns how many.
+static int parse() {
+  int n = separators<sep_mask>();
+  p = numbers(0, n, p);
   return n;
 }
 
@@ -509,33 +515,23 @@ static int parse() {
 // parse with AVX2: the separators found 32 bytes at a time, and numbers
 // of up to 8 digits in clean windows converted four at a time.
 __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2() {
-  if (p > end) {
-    nums[0] = 0;
-    return 1;
-  }
   int n = separators<sep_mask_avx2>(), at = p, i = 0;
-  for (; i + 4 <= n; i += 4) {
-    if (numbers4(input, qs + i, (uint32_t)at, nums + i)) {
-      at = (int)qs[i + 3] + 1;
-      continue;
-    }
-    for (int k = 0; k < 4; k++) {  // a long or unclean number among them: one at a time
-      nums[i + k] = number(qs[i + k], at);
-      at = (int)(qs[i + k] & ~UNCLEAN) + 1;
-    }
-  }
-  for (; i < n; i++) {
-    nums[i] = number(qs[i], at);
-    at = (int)(qs[i] & ~UNCLEAN) + 1;
-  }
-  p = at;
+  for (; i + 4 <= n; i += 4)
+    at = numbers4(input, qs + i, (uint32_t)at, nums + i) ? (int)qs[i + 3] + 1
+                                                         : numbers(i, i + 4, at);  // a long or unclean one among them
+  p = numbers(i, n, at);
   return n;
 }
 #endif
 
 // Parses the next numbers into nums with the fastest form the CPU runs;
-// returns how many.
+// returns how many. Past the end of the text one 0, as a number the
+// input ends before reads.
 static inline int more_numbers() {
+  if (p > end) {
+    nums[0] = 0;
+    return 1;
+  }
 #ifdef BYTES_AVX2
   if (avx2) return parse_avx2();
 #endif
@@ -635,12 +631,13 @@ static void build() {
 
 // Returns the node whose successor run holds entry i of e.
 static int owner(int i) {
-  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i and holds entries
+  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    (nei[mid] <= i ? lo : hi) = nei[mid] <= i ? mid : mid - 1;
+    if (nei[mid] <= i) lo = mid;
+    else hi = mid - 1;
   }
-  while (ns[lo] == 0) lo--;
+  while (ns[lo] == 0) lo--;  // runs that begin there too but are empty
   return lo;
 }
 

@@ -2,11 +2,10 @@
 // rules of the text stream and the token reader, and every refusal.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
+#include "files.h"
 #include "run.h"
 
 using namespace std::string_literals;
@@ -170,17 +169,12 @@ TEST(Cli, FailedReadIsReported) {
 
 namespace {
 
-// Reads a whole file.
-std::string contents(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
 TEST(Examples, GiveTheAnswersTheReadmeStates) {
   const std::pair<const char *, const char *> answers[] = {
       {"diamond.txt", "2\n"}, {"lattice.txt", "777362565\n"}, {"crlf.txt", "10\n"}};
   for (const auto &[name, want] : answers) {
-    std::string in = contents(std::string(EXAMPLES_DIR "/") + name);
+    std::string in;
+    ASSERT_TRUE(readfile(std::string(EXAMPLES_DIR "/") + name, in)) << name;
     ASSERT_FALSE(in.empty()) << name;
     outcome r = run(in);
     EXPECT_EQ(r.status, 0) << name;

@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "files.h"
 
 namespace {
 
-// Reads a whole file.
+// The file at path, or "" where it cannot be read.
 std::string contents(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+  std::string s;
+  return readfile(path, s) ? s : "";
 }
 
 // The README's one-line check, as a user would paste it.

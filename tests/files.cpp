@@ -3,6 +3,8 @@
 #include "files.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -59,6 +61,13 @@ int memfile(const std::string &data) {
   }
   rewind0(fd);
   return fd;
+}
+
+bool readfile(const std::string &path, std::string &out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  out.assign(std::istreambuf_iterator<char>(f), {});
+  return true;
 }
 
 std::string readall(int fd) {

@@ -12,15 +12,18 @@ using namespace std::string_literals;
 
 namespace {
 
-// Reads all of data through textin, block bytes at a time.
-std::string translate(const std::string &data, size_t block) {
+// Reads all of descriptor fd through textin, block bytes at a time.
+std::string through(int fd, size_t block) {
   textin t;
-  tin_open(&t, memfile(data));
+  tin_open(&t, fd);
   std::string s, b(block, '\0');
   for (long k; (k = tin_read(&t, b.data(), block)) > 0;) s.append(b, 0, (size_t)k);
   tin_close(&t);
   return s;
 }
+
+// Reads all of data through textin, block bytes at a time.
+std::string translate(const std::string &data, size_t block) { return through(memfile(data), block); }
 
 struct Case {
   std::string raw, text;
@@ -85,13 +88,7 @@ TEST(Textin, WindowsTextModeDescriptorIsReadRaw) {
   const std::string raw = "a\r\r\nb\r\x1a" "c\x1a" "d", want = "a\r\nb\x1a" "c";
   int fd = memfile(raw);
   _setmode(fd, _O_TEXT);
-  textin t;
-  tin_open(&t, fd);
-  std::string s;
-  char b[64];
-  for (long k; (k = tin_read(&t, b, sizeof b)) > 0;) s.append(b, (size_t)k);
-  tin_close(&t);
-  EXPECT_EQ(s, want);
+  EXPECT_EQ(through(fd, 64), want);
 }
 
 }  // namespace

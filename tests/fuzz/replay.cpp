@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "../files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
@@ -24,12 +24,11 @@ int main(int argc, char **argv) {
   }
   std::sort(files.begin(), files.end());
   for (const auto &f : files) {
-    std::ifstream in(f, std::ios::binary);
-    if (!in) {
+    std::string s;
+    if (!readfile(f.string(), s)) {
       fprintf(stderr, "replay: cannot read %s\n", f.c_str());
       return 1;
     }
-    std::string s((std::istreambuf_iterator<char>(in)), {});
     LLVMFuzzerTestOneInput((const uint8_t *)s.data(), s.size());
   }
   printf("replay: %zu inputs, no oracle broken\n", files.size());
