@@ -1,11 +1,13 @@
-// bytes: the pure byte helpers of the token reader, no state.
+// bytes: the pure byte helpers of the reader and the token reader, no
+// state.
 //
 // The token text is a run of numbers, each ended by one space (the
 // reader has made each line feed a space); every other byte is a digit
 // worth its value as a signed byte minus 48 ('0' is 0, a tab -39, 0xFF
 // -49). These helpers
-// find the separators of 64 bytes at once and convert up to 8 true
-// digits with three multiplies.
+// find the separators and line feeds of 64 bytes at once and convert up
+// to 8 true digits with three multiplies; find2_avx2 finds the text
+// stream's carriage returns and 0x1A bytes 128 at a time.
 // Cost: O(1) each; sep_mask with SSE2 where the compiler has it, the
 // scalar form elsewhere (both always compiled where SSE2 is); on x86-64
 // also AVX2 forms, which the caller picks at run time (have_avx2).
@@ -108,6 +110,32 @@ __attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char 
   }
   odd = ~(sp | dg);
   return sp;
+}
+
+// lf_mask with AVX2, 32 bytes at a time; b needs no alignment.
+__attribute__((target("avx2"))) static inline uint64_t lf_mask_avx2(const char *b) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  uint32_t lo = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i *)b), lf));
+  uint32_t hi = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i *)(b + 32)), lf));
+  return (uint64_t)hi << 32 | lo;
+}
+
+// Returns the offset of the first byte x or y among b[0, n), or n when
+// there is none: 128 bytes a step with AVX2, the rest a byte at a time.
+__attribute__((target("avx2"))) static inline size_t find2_avx2(const char *b, size_t n, char x, char y) {
+  const __m256i vx = _mm256_set1_epi8(x), vy = _mm256_set1_epi8(y);
+  size_t i = 0;
+  for (; i + 128 <= n; i += 128) {
+    __m256i m = _mm256_setzero_si256();
+    for (int t = 0; t < 4; t++) {
+      __m256i a = _mm256_loadu_si256((const __m256i *)(b + i + 32 * t));
+      m = _mm256_or_si256(m, _mm256_or_si256(_mm256_cmpeq_epi8(a, vx), _mm256_cmpeq_epi8(a, vy)));
+    }
+    if (!_mm256_testz_si256(m, m)) break;
+  }
+  for (; i < n; i++)
+    if (b[i] == x || b[i] == y) return i;
+  return n;
 }
 
 // digits8r for the four words in the 64-bit lanes of x, already masked

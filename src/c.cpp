@@ -304,10 +304,12 @@ static void getcount() {
 // Finds the ends of node lines i, i + 1, ... in input[from, have),
 // 64 bytes at a time: makes each line feed a space and stores the offset
 // after it in res, up to line c - 1. Returns where line c begins once
-// found, else have (all that was read is scanned).
-static int lineends(int from, int &i) {
+// found, else have (all that was read is scanned). mask is lf_mask or a
+// form of it.
+template <uint64_t (*mask)(const char *)>
+static inline int scanlines(int from, int &i) {
   for (int w = from; w < have; w += 64) {  // input has room for a window past have
-    uint64_t lf = lf_mask(input + w);
+    uint64_t lf = mask(input + w);
     if (have - w < 64) lf &= ((uint64_t)1 << (have - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
@@ -317,6 +319,21 @@ static int lineends(int from, int &i) {
     }
   }
   return have;
+}
+
+#ifdef BYTES_AVX2
+// scanlines with AVX2.
+__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int &i) {
+  return scanlines<lf_mask_avx2>(from, i);
+}
+#endif
+
+// scanlines in the fastest form the CPU runs.
+static int lineends(int from, int &i) {
+#ifdef BYTES_AVX2
+  if (avx2) return scanlines_avx2(from, i);
+#endif
+  return scanlines<lf_mask>(from, i);
 }
 
 // Reads the count into c and the c node lines into input, and where each

@@ -9,9 +9,10 @@
 // dropped. The rules hold across block boundaries.
 //
 // Cost: one read per call (more only when a block translates to
-// nothing); blocks without CR or 0x1A are left untouched after two
-// memchr scans.
-// Tested: tests/textin_test.cpp, every block size over the tricky inputs.
+// nothing); blocks without CR or 0x1A are left untouched after one scan
+// (AVX2, bytes.h) or two memchr scans.
+// Tested: tests/textin_test.cpp, every block size over the tricky inputs,
+// and each special byte at every place of long blocks against a model.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,9 @@
-// The token reader's byte helpers: the separator masks (SSE2 against the
-// scalar form against a plain byte loop) on hand-picked and random
+// The token reader's byte helpers: the separator and line-feed masks
+// (SSE2 and AVX2 against the scalar form against a plain byte loop) on hand-picked and random
 // 64-byte windows, and the word conversion of every length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -24,9 +25,22 @@ uint64_t plain(const std::string &b, uint64_t &odd) {
   return sp;
 }
 
-// Checks every form of the mask against the definition on window b.
+// The line-feed mask by the definition.
+uint64_t plainlf(const std::string &b) {
+  uint64_t lf = 0;
+  for (int i = 0; i < 64; i++) lf |= (uint64_t)(b[(size_t)i] == '\n') << i;
+  return lf;
+}
+
+// Checks every form of the masks against the definition on window b.
 void check(const std::string &b) {
   ASSERT_EQ(b.size(), 64u);
+  EXPECT_EQ(lf_mask(b.data()), plainlf(b)) << testing::PrintToString(b);
+#ifdef BYTES_AVX2
+  if (have_avx2()) {
+    EXPECT_EQ(lf_mask_avx2(b.data()), plainlf(b)) << testing::PrintToString(b);
+  }
+#endif
   uint64_t odd0, odd1;
   uint64_t want = plain(b, odd0);
   EXPECT_EQ(sep_mask_scalar(b.data(), odd1), want) << testing::PrintToString(b);
@@ -72,6 +86,21 @@ TEST(Bytes, MasksOnRandomWindows) {
     check(w);
   }
 }
+
+#ifdef BYTES_AVX2
+TEST(Bytes, FindTwoAtEveryPlace) {
+  if (!have_avx2()) GTEST_SKIP() << "this CPU has no AVX2";
+  // x alone, y alone, both, neither, at every place of texts up to 300
+  // bytes: the first of them, as a byte loop finds it.
+  for (size_t n = 0; n <= 300; n += 1 + n / 16)
+    for (size_t at = 0; at <= n; at++)
+      for (const char *put : {"x", "y", "yx", ""}) {
+        std::string b(n, 'a');
+        for (size_t j = 0; put[j] && at + j < n; j++) b[at + j] = put[j];
+        EXPECT_EQ(find2_avx2(b.data(), n, 'x', 'y'), std::min(b.find_first_of("xy"), n)) << n << " " << at << " " << put;
+      }
+}
+#endif
 
 TEST(Bytes, WordConversionOfEveryLength) {
   const std::string d = "9081726354";

@@ -49,6 +49,33 @@ TEST(Textin, RulesHoldAtEveryBlockSize) {
       EXPECT_EQ(translate(k.raw, block), k.text) << "block " << block << " raw " << testing::PrintToString(k.raw);
 }
 
+// The rules byte by byte, as a model: what the stream must deliver.
+std::string model(const std::string &raw) {
+  std::string s;
+  for (size_t i = 0; i < raw.size(); i++) {
+    if (raw[i] == '\x1a') break;
+    if (raw[i] == '\r') {
+      if (++i == raw.size()) break;
+    }
+    s += raw[i];
+  }
+  return s;
+}
+
+TEST(Textin, SpecialBytesAnywhereInLongBlocks) {
+  // Past the widths that are scanned at once: a CR, a 0x1A, CR LF or CR CR
+  // at every place of a 400-byte block, read whole and in odd pieces.
+  const std::string specials[] = {"\r", "\x1a", "\r\n", "\r\r", "\r\x1a"};
+  std::string text;
+  for (int i = 0; i < 400; i++) text += "0123456789 \n"[i % 12];
+  for (const std::string &sp : specials)
+    for (size_t at = 0; at <= text.size(); at++) {
+      std::string raw = text.substr(0, at) + sp + text.substr(at);
+      for (size_t block : {raw.size(), (size_t)129, (size_t)200})
+        ASSERT_EQ(translate(raw, block), model(raw)) << testing::PrintToString(sp) << " at " << at << " block " << block;
+    }
+}
+
 TEST(Textin, CrEndingBlockEscapesEofByteInNext) {
   // "1 2\r" fills the first block; the 0x1A that starts the next is data.
   EXPECT_EQ(translate("1 2\r\x1a" "3\n", 4), "1 2\x1a" "3\n");
