@@ -681,11 +681,12 @@ static bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
-    if (v[s] == 0) {
+    if (__builtin_expect(v[s] != 2, 0)) {  // most successors are done when their turn comes
+      if (v[s] == 1) {
+        cyclee = i;
+        return false;
+      }
       if (!dfs(s)) return false;
-    } else if (v[s] == 1) {
-      cyclee = i;
-      return false;
     }
   }
   v[row] = 2;
