@@ -485,16 +485,26 @@ static void sayshift(int t, int node) {
 // Finds the separators of the next windows, until qs holds BATCH or the
 // window with the sentinel is done: into qs their offsets, with UNCLEAN
 // set where the window or the one before holds a byte that is neither
-// digit nor separator. Returns how many. mask is sep_mask or a form of it.
-template <uint64_t (*mask)(const char *, uint64_t &)>
+// digit nor separator. Returns how many. mask is sep_mask or a form of it;
+// with a hardware popcount (wide), the first WIDE offsets of a window are
+// written whether it has them or not (those past its count are
+// overwritten by the next window's), so that the loop over them has no
+// end to mispredict: a window of node numbers of six digits holds about
+// nine.
+enum { WIDE = 10 };
+template <uint64_t (*mask)(const char *, uint64_t &), bool wide>
 static inline int separators() {
   int n = 0;
   do {
     uint64_t odd, wm = mask(input + wb, odd);
     if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
-    uint32_t flag = wclean && !odd ? 0 : UNCLEAN;
+    uint32_t at = (uint32_t)wb | (wclean && !odd ? 0 : UNCLEAN);  // wb's low 6 bits are 0
     wclean = !odd;
-    for (; wm; wm &= wm - 1) qs[n++] = (uint32_t)(wb + std::countr_zero(wm)) | flag;
+    int j = 0, k = wide ? std::popcount(wm) : 0;
+    if (wide)
+      for (; j < WIDE; j++, wm &= wm - 1) qs[n + j] = at | (uint32_t)std::countr_zero(wm);
+    for (; wm; j++, wm &= wm - 1) qs[n + j] = at | (uint32_t)std::countr_zero(wm);
+    n += wide ? k : j;
     wb += 64;
   } while (n < BATCH && wb <= end);
   return n;
@@ -523,7 +533,7 @@ static inline int numbers(int i, int n, int at) {
 // each and the separator after it, until nums holds BATCH or the text is
 // used up (the sentinel at end is the last separator). Returns how many.
 static int parse() {
-  int n = separators<sep_mask>();
+  int n = separators<sep_mask, false>();
   p = numbers(0, n, p);
   return n;
 }
@@ -532,7 +542,7 @@ static int parse() {
 // parse with AVX2: the separators found 32 bytes at a time, and numbers
 // of up to 8 digits in clean windows converted four at a time.
 __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2() {
-  int n = separators<sep_mask_avx2>(), at = p, i = 0;
+  int n = separators<sep_mask_avx2, true>(), at = p, i = 0;
   for (; i + 4 <= n; i += 4)
     at = numbers4(input, qs + i, (uint32_t)at, nums + i) ? (int)qs[i + 3] + 1
                                                          : numbers(i, i + 4, at);  // a long or unclean one among them
