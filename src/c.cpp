@@ -225,7 +225,8 @@ static int readat(int at, int n) {
 }
 
 // Reads the next block of text into input at offset at; 0 at the end.
-// The read that takes the text past HUGEUSE asks huge pages for the rest.
+// The read that takes the text past HUGEUSE asks huge pages for the rest
+// (a file large enough has them from the start, getinput).
 static int more(int at) {
   int k = readat(at, MAXT - at < BLOCK ? MAXT - at : BLOCK);
   if ((size_t)at < HUGEUSE) bigpages(input, (size_t)at + (size_t)k, MAXT);
@@ -340,6 +341,8 @@ static int lineends(int from, int &i) {
 // line ends into res; sets end. Reads no further than those lines need.
 // A line the input ends in keeps all its bytes; missing lines are empty.
 static void getinput() {
+  long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
+  if (size > 0) bigpages(input, (size_t)(size < (long long)MAXT ? size : (long long)MAXT), MAXT);
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);

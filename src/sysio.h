@@ -1,8 +1,8 @@
 // sysio: the descriptor calls the program makes, the same on every
 // platform: raw bytes in and out, and the line end of a text stream.
 //
-// POSIX: read(2), write(2), close(2); lines end in LF.
-// Windows: the C runtime's _read, _write and _close on descriptors
+// POSIX: read(2), write(2), close(2), fstat(2); lines end in LF.
+// Windows: the C runtime's _read, _write, _close and _fstati64 on descriptors
 // switched to binary mode, so that no byte is translated behind the
 // program's back; lines end in CR LF, as DOS text streams wrote them.
 // Tested: through textin_test.cpp and the end-to-end suites.
@@ -20,6 +20,10 @@ void io_binary(int fd);
 // ahead of the reader in large blocks (Linux's F_SETPIPE_SZ); silently
 // nothing where the system has none or refuses.
 void io_widepipe(int fd);
+
+// Returns the size in bytes of the regular file fd reads, or -1 when fd
+// is something else (a pipe, a terminal) or the system cannot tell.
+long long io_size(int fd);
 
 // Reads up to n bytes into b. Returns the count, 0 at the end of the
 // file, -1 on an error (errno set); an interrupted call is repeated.

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char io_eol[] = "\n";
@@ -15,6 +16,11 @@ void io_widepipe(int fd) {
 #else
   (void)fd;
 #endif
+}
+
+long long io_size(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : -1;
 }
 
 long io_read(int fd, void *b, size_t n) {

@@ -4,12 +4,18 @@
 #include <climits>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 const char io_eol[] = "\r\n";
 
 void io_binary(int fd) { _setmode(fd, _O_BINARY); }
 
 void io_widepipe(int) {}
+
+long long io_size(int fd) {
+  struct _stati64 st;
+  return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG ? (long long)st.st_size : -1;
+}
 
 long io_read(int fd, void *b, size_t n) {
   return _read(fd, b, n > INT_MAX ? INT_MAX : (unsigned)n);

@@ -94,6 +94,18 @@ TEST(Textin, NothingIsReadAfterEofByte) {
   io_close(fd[1]);
 }
 
+TEST(Textin, SizeIsKnownForFilesOnly) {
+  int fd = memfile(std::string(5000, '7'));
+  EXPECT_EQ(io_size(fd), 5000);
+  io_close(fd);
+  int p[2];
+  ASSERT_EQ(makepipe(p), 0);
+  EXPECT_EQ(io_size(p[0]), -1);
+  io_close(p[0]);
+  io_close(p[1]);
+  EXPECT_EQ(io_size(-1), -1);
+}
+
 TEST(Textin, ReadErrorIsReturned) {
   textin t;
   tin_open(&t, -1);
