@@ -573,10 +573,15 @@ struct cursor {
   int i, n;  // the next number to take; the numbers there
 };
 
+// Parses more numbers into nums once k has taken all it held.
+static inline void refill(cursor &k) {
+  if (k.i == k.n) k = cursor{0, more_numbers()};
+}
+
 // Returns the next number of the token text, parsing more as needed; a
 // number the input ends before reads as 0.
 static inline int getnext(cursor &k) {
-  if (k.i == k.n) k = cursor{0, more_numbers()};
+  refill(k);
   return (int)nums[k.i++];
 }
 
@@ -640,7 +645,7 @@ static void build() {
       refusetoken(q1 + n, q1, "successor count", c1, why);
     }
     for (int left = c1; left > 0;) {
-      if (k.i == k.n) k = cursor{0, more_numbers()};
+      refill(k);
       int take = left < k.n - k.i ? left : k.n - k.i;
       const uint32_t *s = nums + k.i;
       int good = copyrun(s, take, e + n, (uint32_t)nc);

@@ -1,6 +1,7 @@
-// The token reader's byte helpers: the separator and line-feed masks
-// (SSE2 and AVX2 against the scalar form against a plain byte loop) on hand-picked and random
-// 64-byte windows, and the word conversion of every length.
+// The reader's byte helpers: the separator and line-feed masks (SSE2
+// and AVX2 against the scalar form against a plain byte loop) on
+// hand-picked and random 64-byte windows, the two-byte search at every
+// place, and the word conversion of every length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
