@@ -37,15 +37,12 @@
 
 #include "bigstack.h"
 #include "bytes.h"
+#include "capacity.h"
 #include "pages.h"
 #include "sysio.h"
 #include "textin.h"
 
 enum : int {
-  MAXN = 1 << 19,       // nodes
-  MAXE = 1 << 23,       // successor entries in all
-  MAXT = 1 << 26,       // bytes of node-line text
-  MOD = 987654321,      // the count is printed modulo this
   BLOCK = 1 << 20,      // bytes asked of one read
   BATCH = 1024,         // numbers the token reader parses at a time
 };
@@ -53,6 +50,19 @@ static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes o
 static const size_t STACK = (size_t)64 << 20;  // the search stack
 static const int SHALLOW = 1024;  // node counts whose search any stack holds: it runs on the main thread
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
+enum { WIDE = 10 };  // separator offsets the wide token reader writes per window, used or not
+
+// Code that runs only to explain a refusal: kept apart from the hot code.
+#define COLD __attribute__((cold, noinline))
+
+// The refusals, declared here and written at the end of the file, out
+// of the way of the hot code: each writes one "pathcount: " line on
+// stderr and exits with status 1.
+[[noreturn]] COLD __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...);
+[[noreturn]] COLD static void refusehead();
+[[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why);
+[[noreturn]] COLD static void refusestart();
+[[noreturn]] COLD static void refusecycle();
 
 /***
  *** The program's state: static, zero at start.
@@ -74,9 +84,6 @@ static uint32_t qs[BATCH + 64];    // where the numbers being parsed end, and UN
 static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
 static int wb;               // where the next window starts, a multiple of 64
 static bool wclean;          // the last window held only digits and separators
-#ifdef BYTES_AVX2
-static const bool avx2 = have_avx2();  // the token reader takes its AVX2 form
-#endif
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -126,83 +133,8 @@ void pathcount_reset() {
 #endif
 
 /***
- *** Refusals and memory.
+ *** Reading: the node count, then the node lines.
  ***/
-
-// Appends to the refusal being written; what does not fit is cut.
-static void vsay(const char *fmt, va_list ap) {
-  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
-  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
-}
-
-// vsay with the arguments given.
-__attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vsay(fmt, ap);
-  va_end(ap);
-}
-
-// Appends the n bytes at b in double quotes, bytes outside printable
-// ASCII as \t, \r, \n or \xhh; more than 24 bytes are cut to 20 and "..."
-// (head holds 25 for that).
-static void sayquoted(const char *b, int n) {
-  say("\"");
-  for (int i = 0; i < n && i < (n > 24 ? 20 : 24); i++) {
-    unsigned char x = (unsigned char)b[i];
-    if (x == '"' || x == '\\') say("\\%c", x);
-    else if (x == '\t') say("\\t");
-    else if (x == '\r') say("\\r");
-    else if (x == '\n') say("\\n");
-    else if (x < 0x20 || x > 0x7e) say("\\x%02x", x);
-    else say("%c", x);
-  }
-  say(n > 24 ? "...\"" : "\"");
-}
-
-// Says what the start of the input shows of its encoding, when it is not
-// plain text: a UTF-8 byte order mark, or UTF-16 (a byte order mark, or
-// a NUL byte right after the first digit).
-static void sayencoding() {
-  const unsigned char *h = (const unsigned char *)head;
-  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf) {
-    say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
-        " (ASCII, or UTF-8 without BOM)");
-    return;
-  }
-  bool utf16 = nhead >= 2 && ((h[0] == 0xff && h[1] == 0xfe) || (h[0] == 0xfe && h[1] == 0xff));
-  for (int i = 0; i + 1 < nhead && !utf16; i++)
-    if (is_digit(head[i])) {
-      utf16 = h[i + 1] == 0;
-      break;
-    }
-  if (utf16)
-    say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
-        " ASCII or UTF-8 (Out-File -Encoding ascii)");
-}
-
-// Writes "pathcount: " and the refusal on stderr, with what the input's
-// encoding shows, and exits with status 1.
-[[noreturn]] static void refuse() {
-  sayencoding();
-  fputs("pathcount: ", stderr);
-  fputs(msg, stderr);
-  fputs(io_eol, stderr);
-#ifdef PATHCOUNT_FUZZ
-  pathcount_unwind();
-#endif
-  exit(1);
-}
-
-// Refuses with the message fmt.
-[[noreturn]] __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  ml = 0;
-  vsay(fmt, ap);
-  va_end(ap);
-  refuse();
-}
 
 // The huge-page policy: an array is asked for huge pages on the first
 // all bytes once the input shows that at least HUGEUSE bytes of it are
@@ -212,9 +144,6 @@ static void bigpages(void *a, size_t used, size_t all) {
   if (used >= HUGEUSE) pages_huge(a, all);
 }
 
-/***
- *** Reading: the node count, then the node lines.
- ***/
 
 // Reads up to n bytes of text into input at offset at, refusing a read
 // error; returns the count, 0 at the end of the input.
@@ -272,12 +201,7 @@ static void getcount() {
     step();
     ch = peekc();
   }
-  if (!is_digit((char)ch)) {
-    say("line %d: the input begins with ", line0);
-    sayquoted(head, nhead);
-    say(", not with a node count");
-    refuse();
-  }
+  if (!is_digit((char)ch)) refusehead();
   char d[24];  // the count as written, for the messages: sign, significant digits
   int nd = neg;
   d[0] = '-';
@@ -332,7 +256,7 @@ __attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from,
 // scanlines in the fastest form the CPU runs.
 static int lineends(int from, int &i) {
 #ifdef BYTES_AVX2
-  if (avx2) return scanlines_avx2(from, i);
+  if (cpu_avx2) return scanlines_avx2(from, i);
 #endif
   return scanlines<lf_mask>(from, i);
 }
@@ -369,119 +293,6 @@ static void getinput() {
 }
 
 /***
- *** Where a refused number stands: its text and its line.
- ***/
-
-// Returns the offset of the number after the one that begins at from
-// (at most end + 1: the sentinel ends the last).
-static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
-
-// Finds number t (0-based, in reading order) of the token text: sets
-// [from, to) to its bytes; from = to = end when the text ends first (a
-// number that would begin at end is one the input ends before).
-static void locate(int t, int &from, int &to) {
-  from = 0;
-  for (int i = 0; i < t && from < end; i++) from = next(from);
-  if (from >= end) from = end;
-  to = from == end ? end : next(from) - 1;
-}
-
-// Returns the node line (0-based) that holds offset at of the text; the
-// last line that holds text for an offset at or past its end.
-static int lineof(int at) {
-  if (at >= end) at = end - 1;
-  int lo = 0, hi = c - 1;  // the first line whose end, res, lies past at
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (res[mid] > at) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
-}
-
-// Says why a number read as value from text [from, to) may not be what
-// its writer meant, when the bytes show it.
-static void sayhint(int from, int to, int value) {
-  if (from == to) {
-    say("; an empty number (two spaces, a space at the start or end of a line, a blank line) reads as 0");
-    return;
-  }
-  bool sign = false, tab = false, cr = false, other = false;
-  for (int i = from; i < to; i++) {
-    sign |= input[i] == '-' || input[i] == '+';
-    tab |= input[i] == '\t';
-    cr |= input[i] == '\r';
-    other |= !is_digit(input[i]);
-  }
-  if (sign) say("; a sign is read as a digit, worth its signed byte value minus 48");
-  else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
-  else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
-  else if (other) say("; every byte but a space or a line end is read as a digit, worth its signed byte value minus 48");
-  else if (value == 0) say("; nodes are numbered from 1");
-  else if (to - from > 9) say("; numbers wrap around at 32 bits");
-}
-
-// Says the text [from, to) of a number read as value, quoted, and the
-// value where the text does not say it plainly.
-static void sayvalue(int from, int to, int value) {
-  sayquoted(input + from, to - from);
-  bool plain = to > from && to - from <= 9;
-  for (int i = from; i < to; i++) plain &= is_digit(input[i]);
-  if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
-}
-
-// Says node line i (0-based) as written: its number, its text quoted
-// (less its line end), and where it shares the count's line, so.
-static void sayline(int i) {
-  int first = i > 0 ? res[i - 1] : 0, len = res[i] - first - 1;
-  say("line %d ", line0 + i);
-  sayquoted(input + first, len < 0 ? 0 : len);
-  if (i == 0 && shared) say(" (after the node count)");
-}
-
-// Says, when the numbers of the node lines have come apart from their
-// lines by number t of node (0-based), the first line where they did:
-// one that holds more numbers than its count says, or fewer. Node j's
-// count is number j + nei[j], and begins line j while they agree.
-static void sayshift(int t, int node) {
-  int ti = 0, from = 0;  // number ti begins at from
-  for (int j = 1; j <= node + 1; j++) {
-    int at = j <= node ? j + nei[j] : t;
-    for (; ti < at && from < end; ti++) from = next(from);
-    bool apart = j <= node ? from != res[j - 1] : lineof(from) != node;
-    if (!apart) continue;
-    int cf = j - 1 + nei[j - 1], cfrom, cto;  // the count of line j - 1
-    locate(cf, cfrom, cto);
-    say("; ");
-    sayline(j - 1);
-    say(" holds %s numbers than its count ", j <= node && from < res[j - 1] ? "more" : "fewer");
-    sayvalue(cfrom, cto, ns[j - 1]);
-    say(j <= node ? " says, so the nodes after it are read from the wrong lines"
-                  : " says, so the rest are read from the lines after it");
-    return;
-  }
-}
-
-// Refuses number t of node (0-based), read as value: "line L (node k):
-// what "text" (read as value)" and why, then a hint from its bytes and
-// where the lines and nodes came apart, if they did. A number the input
-// ends before is named as missing, at the line where the input ends.
-[[noreturn]] static void refusetoken(int t, int node, const char *what, int value, const char *why) {
-  int from, to;
-  locate(t, from, to);
-  say("line %d (node %d): %s ", line0 + lineof(from), node + 1, what);
-  if (from >= end) {
-    say("is missing: the input ends first, so it reads as 0, which%s", why);
-  } else {
-    sayvalue(from, to, value);
-    say("%s", why);
-    sayhint(from, to, value);
-  }
-  sayshift(t, node);
-  refuse();
-}
-
-/***
  *** The token reader: the numbers of the node lines, in order.
  ***/
 
@@ -494,7 +305,6 @@ static void sayshift(int t, int node) {
 // overwritten by the next window's), so that the loop over them has no
 // end to mispredict: a window of node numbers of six digits holds about
 // nine.
-enum { WIDE = 10 };
 template <uint64_t (*mask)(const char *, uint64_t &), bool wide>
 static inline int separators() {
   int n = 0;
@@ -563,7 +373,7 @@ static inline int more_numbers() {
     return 1;
   }
 #ifdef BYTES_AVX2
-  if (avx2) return parse_avx2();
+  if (cpu_avx2) return parse_avx2();
 #endif
   return parse();
 }
@@ -621,7 +431,7 @@ __attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int t
 // copyrun1 in the fastest form the CPU runs.
 static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 #ifdef BYTES_AVX2
-  if (avx2) return copyrun_avx2(s, take, to, nc);
+  if (cpu_avx2) return copyrun_avx2(s, take, to, nc);
 #endif
   return copyrun1(s, take, to, nc);
 }
@@ -664,31 +474,13 @@ static void build() {
  *** The search and the count.
  ***/
 
-// Returns the node whose successor run holds entry i of e.
-static int owner(int i) {
-  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
-  while (lo < hi) {
-    int mid = (lo + hi + 1) / 2;
-    if (nei[mid] <= i) lo = mid;
-    else hi = mid - 1;
-  }
-  while (ns[lo] == 0) lo--;  // runs that begin there too but are empty
-  return lo;
-}
-
 // Picks the start node into c1 and clears v for the search; refuses a
 // graph in which every node is a successor, naming where node 1 is one.
 static void pickstart() {
   for (q1 = 0; q1 < c && v[q1]; q1++) {
   }
   c1 = q1;
-  if (c1 == c) {
-    int i = 0;
-    while (e[i] != 0) i++;
-    int r = owner(i);
-    refusetoken(r + 1 + i, r, "successor", 1,
-                ": every node is some node's successor, as node 1 is here, so there is no start node");
-  }
+  if (c1 == c) refusestart();
   for (q1 = 0; q1 < c; q1++) v[q1] = 0;
 }
 
@@ -715,14 +507,6 @@ static bool dfs(int row) {
 // Runs dfs from the start node; the body of the search-stack thread.
 // The start node ends finished (v = 2) unless the search met a cycle.
 static void search(void *) { dfs(c1); }
-
-// Refuses the cycle that the search met, naming the edge that closes it.
-[[noreturn]] static void refusecycle() {
-  int r = owner(cyclee);
-  char why[64];
-  snprintf(why, sizeof why, " closes a cycle back to node %d", e[cyclee] + 1);
-  refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
-}
 
 // Counts paths to top[0] for the nodes in finishing order, modulo MOD.
 static void count() {
@@ -773,4 +557,241 @@ int main() {
   count();                                    // the count
   put(res[c1]);                               // and its line
   return 0;
+}
+
+
+/***
+ *** Refusals: what the input shows of why it cannot be counted.
+ ***/
+
+// Runs only once the input is refused, to find again where and why. It
+// reads the state the phases leave behind: input[0, end] (the node-line
+// text, its sentinel at end) and head, nhead (the first bytes read);
+// line0 and shared (where the first node line begins); res (where each
+// node line ends: the count overwrites it only after the last refusal
+// is past); nei, ns and e (the graph built so far); cyclee. It writes
+// only msg and ml.
+
+
+// Appends to the refusal being written; what does not fit is cut.
+COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
+  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
+  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
+}
+
+// vsay with the arguments given.
+COLD __attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vsay(fmt, ap);
+  va_end(ap);
+}
+
+// Appends the n bytes at b in double quotes, bytes outside printable
+// ASCII as \t, \r, \n or \xhh; more than 24 bytes are cut to 20 and "..."
+// (head holds 25 for that).
+COLD static void sayquoted(const char *b, int n) {
+  say("\"");
+  for (int i = 0; i < n && i < (n > 24 ? 20 : 24); i++) {
+    unsigned char x = (unsigned char)b[i];
+    if (x == '"' || x == '\\') say("\\%c", x);
+    else if (x == '\t') say("\\t");
+    else if (x == '\r') say("\\r");
+    else if (x == '\n') say("\\n");
+    else if (x < 0x20 || x > 0x7e) say("\\x%02x", x);
+    else say("%c", x);
+  }
+  say(n > 24 ? "...\"" : "\"");
+}
+
+// Says what the start of the input shows of its encoding, when it is not
+// plain text: a UTF-8 byte order mark, or UTF-16 (a byte order mark, or
+// a NUL byte right after the first digit).
+COLD static void sayencoding() {
+  const unsigned char *h = (const unsigned char *)head;
+  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf) {
+    say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
+        " (ASCII, or UTF-8 without BOM)");
+    return;
+  }
+  bool utf16 = nhead >= 2 && ((h[0] == 0xff && h[1] == 0xfe) || (h[0] == 0xfe && h[1] == 0xff));
+  for (int i = 0; i + 1 < nhead && !utf16; i++)
+    if (is_digit(head[i])) {
+      utf16 = h[i + 1] == 0;
+      break;
+    }
+  if (utf16)
+    say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
+        " ASCII or UTF-8 (Out-File -Encoding ascii)");
+}
+
+// Writes "pathcount: " and the refusal on stderr, with what the input's
+// encoding shows, and exits with status 1.
+[[noreturn]] COLD static void refuse() {
+  sayencoding();
+  fputs("pathcount: ", stderr);
+  fputs(msg, stderr);
+  fputs(io_eol, stderr);
+#ifdef PATHCOUNT_FUZZ
+  pathcount_unwind();
+#endif
+  exit(1);
+}
+
+// Refuses with the message fmt.
+COLD static void fail(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  ml = 0;
+  vsay(fmt, ap);
+  va_end(ap);
+  refuse();
+}
+
+
+// Returns the offset of the number after the one that begins at from
+// (at most end + 1: the sentinel ends the last).
+COLD static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
+
+// Finds number t (0-based, in reading order) of the token text: sets
+// [from, to) to its bytes; from = to = end when the text ends first (a
+// number that would begin at end is one the input ends before).
+COLD static void locate(int t, int &from, int &to) {
+  from = 0;
+  for (int i = 0; i < t && from < end; i++) from = next(from);
+  if (from >= end) from = end;
+  to = from == end ? end : next(from) - 1;
+}
+
+// Returns the node line (0-based) that holds offset at of the text; the
+// last line that holds text for an offset at or past its end.
+COLD static int lineof(int at) {
+  if (at >= end) at = end - 1;
+  int lo = 0, hi = c - 1;  // the first line whose end, res, lies past at
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (res[mid] > at) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// Says why a number read as value from text [from, to) may not be what
+// its writer meant, when the bytes show it.
+COLD static void sayhint(int from, int to, int value) {
+  if (from == to) {
+    say("; an empty number (two spaces, a space at the start or end of a line, a blank line) reads as 0");
+    return;
+  }
+  bool sign = false, tab = false, cr = false, other = false;
+  for (int i = from; i < to; i++) {
+    sign |= input[i] == '-' || input[i] == '+';
+    tab |= input[i] == '\t';
+    cr |= input[i] == '\r';
+    other |= !is_digit(input[i]);
+  }
+  if (sign) say("; a sign is read as a digit, worth its signed byte value minus 48");
+  else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
+  else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
+  else if (other) say("; every byte but a space or a line end is read as a digit, worth its signed byte value minus 48");
+  else if (value == 0) say("; nodes are numbered from 1");
+  else if (to - from > 9) say("; numbers wrap around at 32 bits");
+}
+
+// Says the text [from, to) of a number read as value, quoted, and the
+// value where the text does not say it plainly.
+COLD static void sayvalue(int from, int to, int value) {
+  sayquoted(input + from, to - from);
+  bool plain = to > from && to - from <= 9;
+  for (int i = from; i < to; i++) plain &= is_digit(input[i]);
+  if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
+}
+
+// Says node line i (0-based) as written: its number, its text quoted
+// (less its line end), and where it shares the count's line, so.
+COLD static void sayline(int i) {
+  int first = i > 0 ? res[i - 1] : 0, len = res[i] - first - 1;
+  say("line %d ", line0 + i);
+  sayquoted(input + first, len < 0 ? 0 : len);
+  if (i == 0 && shared) say(" (after the node count)");
+}
+
+// Says, when the numbers of the node lines have come apart from their
+// lines by number t of node (0-based), the first line where they did:
+// one that holds more numbers than its count says, or fewer. Node j's
+// count is number j + nei[j], and begins line j while they agree.
+COLD static void sayshift(int t, int node) {
+  int ti = 0, from = 0;  // number ti begins at from
+  for (int j = 1; j <= node + 1; j++) {
+    int at = j <= node ? j + nei[j] : t;
+    for (; ti < at && from < end; ti++) from = next(from);
+    bool apart = j <= node ? from != res[j - 1] : lineof(from) != node;
+    if (!apart) continue;
+    int cf = j - 1 + nei[j - 1], cfrom, cto;  // the count of line j - 1
+    locate(cf, cfrom, cto);
+    say("; ");
+    sayline(j - 1);
+    say(" holds %s numbers than its count ", j <= node && from < res[j - 1] ? "more" : "fewer");
+    sayvalue(cfrom, cto, ns[j - 1]);
+    say(j <= node ? " says, so the nodes after it are read from the wrong lines"
+                  : " says, so the rest are read from the lines after it");
+    return;
+  }
+}
+
+// Refuses number t of node (0-based), read as value: "line L (node k):
+// what "text" (read as value)" and why, then a hint from its bytes and
+// where the lines and nodes came apart, if they did. A number the input
+// ends before is named as missing, at the line where the input ends.
+COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
+  int from, to;
+  locate(t, from, to);
+  say("line %d (node %d): %s ", line0 + lineof(from), node + 1, what);
+  if (from >= end) {
+    say("is missing: the input ends first, so it reads as 0, which%s", why);
+  } else {
+    sayvalue(from, to, value);
+    say("%s", why);
+    sayhint(from, to, value);
+  }
+  sayshift(t, node);
+  refuse();
+}
+// Returns the node whose successor run holds entry i of e.
+COLD static int owner(int i) {
+  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
+  while (lo < hi) {
+    int mid = (lo + hi + 1) / 2;
+    if (nei[mid] <= i) lo = mid;
+    else hi = mid - 1;
+  }
+  while (ns[lo] == 0) lo--;  // runs that begin there too but are empty
+  return lo;
+}
+
+
+// Refuses input that begins with neither white space nor a count.
+COLD static void refusehead() {
+  say("line %d: the input begins with ", line0);
+  sayquoted(head, nhead);
+  say(", not with a node count");
+  refuse();
+}
+
+// Refuses a graph in which every node is a successor, naming where node
+// 1 is one.
+COLD static void refusestart() {
+  int i = 0;
+  while (e[i] != 0) i++;
+  int r = owner(i);
+  refusetoken(r + 1 + i, r, "successor", 1,
+              ": every node is some node's successor, as node 1 is here, so there is no start node");
+}
+
+// Refuses the cycle that the search met, naming the edge that closes it.
+COLD static void refusecycle() {
+  int r = owner(cyclee);
+  char why[64];
+  snprintf(why, sizeof why, " closes a cycle back to node %d", e[cyclee] + 1);
+  refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
 }

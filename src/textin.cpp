@@ -8,10 +8,6 @@
 
 enum { CR = '\r', EOFCH = 0x1a };
 
-#ifdef BYTES_AVX2
-static const bool avx2 = have_avx2();  // special takes its AVX2 form
-#endif
-
 void tin_open(textin *t, int fd) {
   io_binary(fd);
   io_widepipe(fd);
@@ -28,7 +24,7 @@ void tin_close(textin *t) {
 // pass with AVX2, else memchr for each.
 static size_t special(const char *b, size_t i, size_t k) {
 #ifdef BYTES_AVX2
-  if (avx2) return i + find2_avx2(b + i, k - i, CR, EOFCH);
+  if (cpu_avx2) return i + find2_avx2(b + i, k - i, CR, EOFCH);
 #endif
   const void *r = memchr(b + i, CR, k - i);
   size_t j = r ? (size_t)((const char *)r - b) : k;
