@@ -47,7 +47,7 @@ std::string utf16(const std::string &ascii, bool mark) {
 
 const Case cases[] = {
     // Answers.
-    {"diamond", "4\n2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
+    {"diamond", diamond, "2\n", {}},
     {"single_node", "1\n0\n", "1\n", {}},
     {"other_sinks_count_nothing", "3\n2 2 3\n0\n0\n", "1\n", {}},
     {"repeated_successor_counts_twice", "2\n2 2 2\n0\n", "2\n", {}},
@@ -67,7 +67,7 @@ const Case cases[] = {
     {"count_of_many_digits", "12345678901234567890123456789\n", "", {"line 1: node count \"12345678901234567890...\" "}},
     {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
     {"count_on_first_node_line", "2 1 2\n0\n", "1\n", {}},
-    {"eof_byte_first", "\x1a" "4\n2 2 3\n1 4\n1 4\n0\n", "0\n", {}},
+    {"eof_byte_first", "\x1a" + diamond, "0\n", {}},
     {"full_node_count_no_lines", "524288\n", "1\n", {}},
     // The text stream.
     {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", {}},
@@ -121,7 +121,7 @@ const Case cases[] = {
      {"line 4 (node 1): successor is missing", "; line 1 \"x\" (after the node count) holds fewer numbers than its count \"x\" (read as 72)"}},
     {"two_spaces", "3\n1  2\n0\n0\n", "", {"line 2 (node 1): successor \"\" (read as 0) ", "an empty number"}},
     {"zero_based_diamond_is_another_graph", "4\n2 1 2\n1 3\n1 3\n0\n", "1\n", {}},
-    {"utf8_byte_order_mark", "\xef\xbb\xbf" "4\n2 2 3\n1 4\n1 4\n0\n", "",
+    {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",
      {"line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3", "not with a node count; the input begins with a UTF-8 byte order mark: save it as plain text"}},
     {"utf16_from_powershell", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", true), "", {"line 1: the input begins with \"\\xff\\xfe4\\x00", "looks like UTF-16"}},
     {"utf16_without_mark", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", false), "", {"line 1 (node 1): successor count \"\\x00\\x00\"", "looks like UTF-16"}},
@@ -152,8 +152,6 @@ TEST_P(Cli, PrintsCountOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Table, Cli, ::testing::ValuesIn(cases),
                          [](const auto &c) { return std::string(c.param.name); });
 
-const std::string diamond = "4\n2 2 3\n1 4\n1 4\n0\n";
-
 TEST(Cli, ArgumentsAndEnvironmentChangeNothing) {
   outcome r = run(diamond, {"--help", "-x", "7"}, {"POSIXLY_CORRECT=1", "LC_ALL=C"});
   EXPECT_EQ(r.status, 0);
@@ -164,10 +162,6 @@ TEST(Cli, ArgumentsAndEnvironmentChangeNothing) {
 TEST(Cli, FailedReadIsReported) {
   EXPECT_REFUSED(shell("\"$PATHCOUNT\" </"), "cannot read the input: ");
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Examples, GiveTheAnswersTheReadmeStates) {
   const std::pair<const char *, const char *> answers[] = {
@@ -182,13 +176,10 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The token text is read in 64-byte windows; numbers of every length,
 // and a stray byte, at every offset around a window boundary.
 TEST(Cli, NumbersAtEveryOffsetAcrossWindows) {
+  SKIP_UNDER_MEMCHECK();
   for (int pad = 0; pad < 140; pad++) {
     // node 1: "3 <pad zeros>2 2 0000002"; the stray '/' makes the last 19.
     std::string lead = "3 " + std::string((size_t)pad, '0') + "2 2 ";

@@ -20,20 +20,24 @@
 namespace {
 
 TEST(Fault, EndlessInputAfterTheNodeLines) {
+  SKIP_UNDER_MEMCHECK();
   outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\n");
 }
 
 TEST(Fault, EndlessCountIsRefused) {
+  SKIP_UNDER_MEMCHECK();
   EXPECT_REFUSED(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "line 1: node count \"9999");
 }
 
 TEST(Fault, EndlessNodeLineIsRefusedAtTheTextLimit) {
+  SKIP_UNDER_MEMCHECK();
   EXPECT_REFUSED(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): the node lines pass");
 }
 
 TEST(Fault, FloodOfNulBytesIsRefused) {
+  SKIP_UNDER_MEMCHECK();
   EXPECT_REFUSED(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "not with a node count");
   EXPECT_REFUSED(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): ");
 }
@@ -41,6 +45,7 @@ TEST(Fault, FloodOfNulBytesIsRefused) {
 // Blank space before the node lines counts against the text limit: no
 // input makes the program read without end.
 TEST(Fault, EndlessBlankSpaceIsRefused) {
+  SKIP_UNDER_MEMCHECK();
   const std::string limit = " 67108864 bytes of blank space";
   EXPECT_REFUSED(shell("yes '' | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
   EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108864: more than" + limit);
@@ -48,13 +53,15 @@ TEST(Fault, EndlessBlankSpaceIsRefused) {
 }
 
 TEST(Fault, ResultToFullDiskOrClosedStdout) {
+  SKIP_UNDER_MEMCHECK();
   for (const char *to : {">/dev/full", ">&-"}) {
-    outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, "4\n2 2 3\n1 4\n1 4\n0\n");
+    outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, diamond);
     EXPECT_REFUSED(r, "cannot write the result: ") << to;
   }
 }
 
 TEST(Fault, FullDepthUnderTinyStackLimit) {
+  SKIP_UNDER_MEMCHECK();
   if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
   outcome r = shell("ulimit -s 128 && exec \"$PATHCOUNT\"", chain(1 << 19));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -63,10 +70,11 @@ TEST(Fault, FullDepthUnderTinyStackLimit) {
 
 // Runs the diamond under an address-space limit of mib MiB.
 outcome limited(int mib) {
-  return shell("ulimit -v " + std::to_string(mib << 10) + " && exec \"$PATHCOUNT\"", "4\n2 2 3\n1 4\n1 4\n0\n");
+  return shell("ulimit -v " + std::to_string(mib << 10) + " && exec \"$PATHCOUNT\"", diamond);
 }
 
 TEST(Fault, NoRoomForTheSearchStack) {
+  SKIP_UNDER_MEMCHECK();
 #ifdef UNDER_ASAN
   GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
 #endif

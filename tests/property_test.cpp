@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "capacity.h"
 #include "run.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string oracle(const Graph &g) {
   }
   size_t end = start;
   while (!g[end].empty()) end = g[end][0];
-  return std::to_string(paths(g, start, end) % 987654321) + "\n";
+  return std::to_string(paths(g, start, end) % MOD) + "\n";
 }
 
 // Writes g in the input format, with CR LF line ends when crlf.
@@ -70,6 +71,7 @@ std::string text(const Graph &g, bool crlf) {
 }
 
 TEST(Property, RandomGraphsMatchPathEnumeration) {
+  SKIP_UNDER_MEMCHECK();
   std::mt19937 rng(20261222);
   int refused = 0;
   for (int round = 0; round < 400; round++) {

@@ -8,8 +8,11 @@
 // the verdicts then require and read as LF.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "capacity.h"
 
 struct outcome {
   std::string out;  // what it wrote on stdout, line ends made LF
@@ -36,8 +39,16 @@ bool wrapped();
 bool other_binary();
 outcome run_host(const std::string &input);
 
+// The diamond: node 1 to nodes 2 and 3, both to node 4; two paths.
+inline const std::string diamond = "4\n2 2 3\n1 4\n1 4\n0\n";
+
 // A chain of n nodes, each listing the next: one path, n levels deep.
 std::string chain(int n);
+
+// Skips the calling test under valgrind memcheck (PATHCOUNT_MEMCHECK
+// set, by the memcheck tests): its inputs would take it far too long.
+#define SKIP_UNDER_MEMCHECK() \
+  if (getenv("PATHCOUNT_MEMCHECK")) GTEST_SKIP() << "too large for memcheck"
 
 // Tells whether s is one refusal line: "pathcount: ", text, a line feed.
 inline bool refusal_line(const std::string &s) {
@@ -53,7 +64,7 @@ inline bool count_line(const std::string &s) {
     if (s[i] < '0' || s[i] > '9') return false;
     n = n * 10 + (s[i] - '0');
   }
-  return n < 987654321;
+  return n < MOD;
 }
 
 // Says what keeps r from being a refusal that names what: status 1,

@@ -5,11 +5,10 @@
 
 #include <string>
 
+#include "capacity.h"
 #include "run.h"
 
 namespace {
-
-const int MAXN = 1 << 19, MAXE = 1 << 23, MAXT = 1 << 26, MOD = 987654321;
 
 long long powmod(long long b, long long x) {
   long long r = 1;
@@ -35,12 +34,14 @@ std::string bundle(int n, int first) {
 }
 
 TEST(Scale, ChainAtFullDepth) {
+  SKIP_UNDER_MEMCHECK();
   outcome r = run(chain(MAXN));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
 }
 
 TEST(Scale, SuccessorArrayFull) {
+  SKIP_UNDER_MEMCHECK();
   // 32 + 16 * (MAXN - 2) = MAXE successors: 32 * 16^(MAXN - 2) paths.
   outcome r = run(bundle(MAXN, 32));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -49,6 +50,7 @@ TEST(Scale, SuccessorArrayFull) {
 }
 
 TEST(Scale, SuccessorArrayOverfull) {
+  SKIP_UNDER_MEMCHECK();
   outcome r = run(bundle(MAXN, 33));
   // Node MAXN - 1, on line MAXN, takes the total past the limit by one.
   EXPECT_REFUSED(r, "line " + std::to_string(MAXN) + " (node " + std::to_string(MAXN - 1) + "): successor count \"16\" "
@@ -57,6 +59,7 @@ TEST(Scale, SuccessorArrayOverfull) {
 }
 
 TEST(Scale, LongLineIsOneLine) {
+  SKIP_UNDER_MEMCHECK();
   // 8,000,000 successors on one 56 MB line, each padded to six digits.
   const int k = 8000000;
   std::string s = "3\n" + std::to_string(k);
@@ -69,6 +72,7 @@ TEST(Scale, LongLineIsOneLine) {
 }
 
 TEST(Scale, TextLimitInclusive) {
+  SKIP_UNDER_MEMCHECK();
   // A line of exactly MAXT bytes fits, with or without its line feed.
   for (bool lf : {true, false}) {
     std::string s = "1\n" + std::string(MAXT - (lf ? 1 : 0), '0') + (lf ? "\n" : "");
@@ -79,6 +83,7 @@ TEST(Scale, TextLimitInclusive) {
 }
 
 TEST(Scale, TextLimitExceeded) {
+  SKIP_UNDER_MEMCHECK();
   outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
   EXPECT_REFUSED(r, "line 2 (node 1): the node lines pass the limit of " + std::to_string(MAXT) + " bytes");
 }
