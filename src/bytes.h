@@ -16,6 +16,7 @@
 // end to end by cli_test, with each form the CPU and build allow.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -97,6 +98,10 @@ static inline bool have_avx2() {
          __builtin_cpu_supports("bmi2");
 }
 
+// Whether the program takes the AVX2 forms: the CPU asked once, for
+// every unit that includes this.
+inline const bool cpu_avx2 = have_avx2();
+
 // sep_mask_scalar with AVX2, 32 bytes at a time; b needs no alignment.
 __attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char *b, uint64_t &odd) {
   const __m256i space = _mm256_set1_epi8(' '), zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
@@ -175,10 +180,13 @@ __attribute__((target("avx2"))) static inline bool numbers4(const char *text, co
 }
 #endif
 
-// Returns the 8 bytes at b as a word, b[0] in the low byte.
+// Returns the 8 bytes at b as a word, b[0] in the low byte on every
+// byte order: a plain load where the machine is little-endian, and one
+// byte swap after it where it is big-endian (s390x, ppc64).
 static inline uint64_t word8(const char *b) {
   uint64_t x;
   memcpy(&x, b, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
   return x;
 }
 
@@ -191,7 +199,13 @@ static inline uint64_t word8(const char *b) {
 //   * 2561 = 10 * 2^8 + 1:  byte 2k+1 gets 10 * byte 2k + byte 2k+1;
 //   * 6553601 = 100 * 2^16 + 1:  the same for the 16-bit pairs;
 //   * 42949672960001 = 10000 * 2^32 + 1:  the same for the 32-bit fours.
-// Each shift then drops the low half, keeping the merged value.
+// Each shift then drops the low half, keeping the merged value. This is
+// the SWAR digit conversion as published by Kholdstare, "Faster integer
+// parsing" (2020, kholdstare.github.io/technical/2020/05/26/faster-
+// integer-parsing.html), and explained by Daniel Lemire, "SWAR
+// explained: parsing eight digits" (2022, lemire.me/blog/2022/01/21/
+// swar-explained-parsing-eight-digits/); here right-aligned, so that
+// the bytes before a short number need no shift, only the mask.
 static inline uint32_t digits8r(uint64_t y, int len) {
   static constexpr uint64_t keep[9] = {
       0, 0x0f00000000000000, 0x0f0f000000000000, 0x0f0f0f0000000000, 0x0f0f0f0f00000000,

@@ -69,7 +69,7 @@ TEST(Docs, VersionReachesChangelogAndManPage) {
   std::string log = contents(SOURCE_DIR "/CHANGELOG.md");
   EXPECT_NE(log.find("\n## " PROJECT_VERSION " "), std::string::npos) << "CHANGELOG.md has no entry for " PROJECT_VERSION;
   EXPECT_LT(log.find("\n## " PROJECT_VERSION " "), log.find("\n## ", log.find("\n## ") + 1)) << "not the newest entry";
-  EXPECT_NE(contents(BUILT_MAN).find("\"pathcount " PROJECT_VERSION "\""), std::string::npos);
+  EXPECT_NE(contents(SOURCE_DIR "/docs/pathcount.1").find("\"pathcount " PROJECT_VERSION "\""), std::string::npos);
 }
 
 }  // namespace
