@@ -59,10 +59,19 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // of the way of the hot code: each writes one "pathcount: " line on
 // stderr and exits with status 1.
 [[noreturn]] COLD __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...);
+[[noreturn]] COLD __attribute__((format(printf, 1, 2))) static void failio(const char *fmt, ...);
 [[noreturn]] COLD static void refusehead();
-[[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why);
+[[noreturn]] COLD static void refusecount(int node, int n);
+[[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
 [[noreturn]] COLD static void refusestart();
 [[noreturn]] COLD static void refusecycle();
+
+// The warnings and notes, written at the end too: each writes one line
+// on stderr and changes neither the output nor the exit status.
+COLD static void warnargs(int argc, char **argv);
+COLD static void noteterminal();
+COLD static void saymistake();
+COLD static void warn();
 
 /***
  *** The program's state: static, zero at start.
@@ -79,6 +88,10 @@ static bool shared;          // the first node line begins on the node count's l
 static char head[25];        // the first bytes of the input, for the refusals
 static int nhead;            // bytes in head
 static int end;              // bytes of input that hold node-line text
+static int nlines;           // node lines the input holds, the last perhaps without its line feed
+static int tail;             // where text other than blank space follows the node lines, in what
+                             // was read; have when none does
+static char past;            // the byte that the sentinel at end replaced
 static int p;                // the token reader's position in input, always forward
 static uint32_t qs[BATCH + 64];    // where the numbers being parsed end, and UNCLEAN; room for a window past BATCH
 static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
@@ -100,7 +113,10 @@ alignas(PAGES_ALIGN) static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
 alignas(PAGES_ALIGN) static int res[MAXN];  // until the count, where node line i ends in input; then the
                                             // paths from the node to top[0], modulo MOD
-static int cyclee;     // the entry of e that closes a cycle, once dfs has met one
+static int apart;      // the first node whose numbers do not end where its line does; c when none
+static int reached;    // nodes the start node reaches: top[0, reached)
+static bool cyclic;    // the search met a cycle
+static int cyclee;     // the entry of e that closes it
 
 // The refusal being written.
 static char msg[1024];  // its text
@@ -118,17 +134,18 @@ void pathcount_reset() {
   memset(v, 0, n * sizeof v[0]);
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
-  memset(e, 0, (size_t)m * sizeof e[0]);
+  memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
   memset(input, 0, (size_t)have + 64);
   memset(nums, 0, sizeof nums);
   memset(qs, 0, sizeof qs);
   memset(head, 0, sizeof head);
   fn = textin{};
-  have = rp = line0 = nhead = end = p = wb = 0;
+  have = rp = line0 = nhead = end = nlines = tail = p = wb = 0;
   spent = 0;
-  wclean = shared = false;
+  wclean = shared = cyclic = false;
+  past = 0;
   ml = 0;
-  c = q1 = q2 = c1 = c2 = c3 = m = tc = cyclee = 0;
+  c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
 }
 #endif
 
@@ -149,7 +166,7 @@ static void bigpages(void *a, size_t used, size_t all) {
 // error; returns the count, 0 at the end of the input.
 static int readat(int at, int n) {
   long k = tin_read(&fn, input + at, (size_t)n);
-  if (k < 0) fail("cannot read the input: %s", strerror(errno));
+  if (k < 0) failio("cannot read the input: %s", strerror(errno));
   return (int)k;
 }
 
@@ -262,8 +279,9 @@ static int lineends(int from, int &i) {
 }
 
 // Reads the count into c and the c node lines into input, and where each
-// line ends into res; sets end. Reads no further than those lines need.
-// A line the input ends in keeps all its bytes; missing lines are empty.
+// line ends into res (one past its line feed); sets end, nlines and tail.
+// Reads no further than those lines need. A line the input ends in
+// keeps all its bytes; missing lines are empty.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
   if (size > 0) bigpages(input, (size_t)(size < (long long)MAXT ? size : (long long)MAXT), MAXT);
@@ -286,7 +304,11 @@ static void getinput() {
     have += k;
   }
   end = i == c ? scan : have;
-  for (; i < c; i++) res[i] = have;
+  if (i < c && have > (i > 0 ? res[i - 1] : 0)) res[i++] = have + 1;  // the last line, without its line feed
+  nlines = i;
+  for (; i < c; i++) res[i] = i > 0 ? res[i - 1] : 0;  // missing lines: empty, where the text ends
+  for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
+  past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
   size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
   bigpages(e, pe, pe);
@@ -366,10 +388,11 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2()
 
 // Parses the next numbers into nums with the fastest form the CPU runs;
 // returns how many. Past the end of the text one 0, as a number the
-// input ends before reads.
+// input ends before reads, which ends past the text too.
 static inline int more_numbers() {
   if (p > end) {
     nums[0] = 0;
+    qs[0] = (uint32_t)end + 1;
     return 1;
   }
 #ifdef BYTES_AVX2
@@ -438,36 +461,31 @@ static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 
 // Builds the graph store from the token text, refusing what it cannot
 // hold: the counts through getnext, each node's successors as runs of
-// nums. The hot loop works on locals only: its byte stores into v may
-// alias any global.
+// nums. Notes in apart the first node whose last number does not end
+// where its line does: one compare a node. The hot loop works on locals
+// only: its byte stores into v may alias any global.
 static void build() {
   const int nc = c;
-  int n = m;  // entries used in e
+  int n = m;       // entries used in e
+  int first = nc;  // apart
   cursor k{0, 0};
   for (q1 = 0; q1 < nc; q1++) {
     c1 = getnext(k);
     nei[q1] = n;
     ns[q1] = c1;
-    if (c1 < 0) refusetoken(q1 + n, q1, "successor count", c1, ", a negative count");
-    if (c1 > MAXE - n) {
-      char why[96];
-      snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + c1, MAXE);
-      refusetoken(q1 + n, q1, "successor count", c1, why);
-    }
+    if (c1 < 0 || c1 > MAXE - n) refusecount(q1, n);
     for (int left = c1; left > 0;) {
       refill(k);
       int take = left < k.n - k.i ? left : k.n - k.i;
       const uint32_t *s = nums + k.i;
       int good = copyrun(s, take, e + n, (uint32_t)nc);
-      if (good < take) {
-        char why[64];
-        snprintf(why, sizeof why, " is not a node between 1 and %d", nc);
-        refusetoken(q1 + 1 + n + good, q1, "successor", (int)s[good], why);
-      }
+      if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
+    if (__builtin_expect((int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc) first = q1;
   }
   m = n;
+  apart = first;
 }
 
 /***
@@ -493,6 +511,7 @@ static bool dfs(int row) {
     int s = e[i];
     if (__builtin_expect(v[s] != 2, 0)) {  // most successors are done when their turn comes
       if (v[s] == 1) {
+        cyclic = true;
         cyclee = i;
         return false;
       }
@@ -504,14 +523,20 @@ static bool dfs(int row) {
   return true;
 }
 
-// Runs dfs from the start node; the body of the search-stack thread.
-// The start node ends finished (v = 2) unless the search met a cycle.
-static void search(void *) { dfs(c1); }
+// Runs dfs from the start node, which fills top[0, reached); then, so
+// that a cycle anywhere is found, from each node it did not reach, in
+// node order. The body of the search-stack thread.
+static void search(void *) {
+  if (!dfs(c1)) return;
+  reached = tc;
+  for (int u = 0; tc < c && u < c; u++)
+    if (v[u] == 0 && !dfs(u)) return;
+}
 
 // Counts paths to top[0] for the nodes in finishing order, modulo MOD.
 static void count() {
   res[top[0]] = 1;
-  for (q1 = 1; q1 < tc; q1++) {
+  for (q1 = 1; q1 < reached; q1++) {
     c3 = top[q1];
     c2 = ns[c3];
     const int *s = e + nei[c3];
@@ -528,34 +553,79 @@ static void count() {
  *** Output.
  ***/
 
-// Writes n and a line end to standard output, refusing a failed write.
-static void put(int n) {
-  char b[16];
-  int len = snprintf(b, sizeof b, "%d%s", n, io_eol);
-  for (int o = 0; o < len;) {
-    long k = io_write(1, b + o, (size_t)(len - o));
-    if (k <= 0) fail("cannot write the result: %s", strerror(k < 0 ? errno : EIO));
-    o += (int)k;
+// Writes the lines of text (each ended by \n) to standard output, each
+// with the platform's line end; what names them in the refusal of a
+// failed write.
+static void put(const char *text, const char *what) {
+  for (const char *l = text; *l;) {
+    const char *nl = strchr(l, '\n');
+    for (const char *b : {l, io_eol}) {
+      size_t len = b == l ? (size_t)(nl - l) : strlen(io_eol);
+      for (size_t o = 0; o < len;) {
+        long k = io_write(1, b + o, len - o);
+        if (k <= 0) failio("cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));
+        o += (size_t)k;
+      }
+    }
+    l = nl + 1;
   }
 }
 
-int main() {
-  tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
+// Writes the count n as one line.
+static void putcount(int n) {
+  char b[16];
+  snprintf(b, sizeof b, "%d\n", n);
+  put(b, "the result");
+}
+
+/***
+ *** Arguments: none is read but --help and --version.
+ ***/
+
+static const char usage[] =
+    "usage: pathcount < graph.txt\n"
+    "Counts the paths through a directed acyclic graph read from standard input:\n"
+    "a node count N, then one line per node with its successor count and its\n"
+    "successors, node numbers from 1 to N. Prints the number of paths from the\n"
+    "start node (the lowest-numbered node that no node lists) to the end node\n"
+    "(the sink reached by always following the first-listed successor), modulo\n"
+    "987654321, as one line.\n"
+    "Exit status: 0 with the count; 1 when the input is refused or reading or\n"
+    "writing fails, with one \"pathcount: \" line on stderr; 255 when the 64 MiB\n"
+    "search stack cannot be had.\n"
+    "Options: --help, --version. The graph is never read from an argument.\n"
+    "More: man pathcount, or the README.\n";
+
+// Answers --help or --version, whichever comes first, and tells whether
+// it did; warns of any other argument, which is not read.
+static bool options(int argc, char **argv) {
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "--help") == 0) return put(usage, "the help"), true;
+    if (strcmp(argv[i], "--version") == 0) return put("pathcount " PATHCOUNT_VERSION "\n", "the version"), true;
+  }
+  if (argc > 1) warnargs(argc, argv);
+  return false;
+}
+
+int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
+  if (options(argc, argv)) return 0;          // --help, --version
+  tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
   if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
+  if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines
   build();                                    // the graph store
   tin_close(&fn);                             // done with the input
-  if (c == 0) {                               // no nodes, no paths
-    put(0);
-    return 0;
+  if (c > 0) {                                // no nodes, no paths
+    pickstart();                              // the start node
+    if (c <= SHALLOW) search(nullptr);        // the finishing order: here, or
+    else if (stack_run(search, nullptr) != 0) return 255;  // on the search stack
+    if (cyclic) refusecycle();
   }
-  pickstart();                                // the start node
-  if (c <= SHALLOW) search(nullptr);          // the finishing order: here, or
-  else if (stack_run(search, nullptr) != 0) return 255;  // on the search stack
-  if (v[c1] != 2) refusecycle();
-  count();                                    // the count
-  put(res[c1]);                               // and its line
+  if (apart < c || tail < have) saymistake();  // the text shows a likely mistake: a warning
+  if (c > 0) count();                         // the count
+  putcount(c > 0 ? res[c1] : 0);              // and its line
+  if (ml > 0) warn();                         // then the warning
   return 0;
 }
 
@@ -564,16 +634,17 @@ int main() {
  *** Refusals: what the input shows of why it cannot be counted.
  ***/
 
-// Runs only once the input is refused, to find again where and why. It
-// reads the state the phases leave behind: input[0, end] (the node-line
-// text, its sentinel at end) and head, nhead (the first bytes read);
-// line0 and shared (where the first node line begins); res (where each
-// node line ends: the count overwrites it only after the last refusal
-// is past); nei, ns and e (the graph built so far); cyclee. It writes
-// only msg and ml.
+// Runs only once the input is refused, or a counted graph is warned of,
+// to find again where and why. It reads the state the phases leave
+// behind: input[0, end] (the node-line text, its sentinel at end, which
+// replaced past), input[end, have) (what was read after it) and tail;
+// head, nhead (the first bytes read) and fn.lone; line0 and shared (where
+// the first node line begins); res and nlines (where each node line
+// ends: the count overwrites res only after the last refusal is past);
+// nei, ns and e (the graph built so far); c1, v, cyclee and apart. It
+// writes only msg and ml.
 
-
-// Appends to the refusal being written; what does not fit is cut.
+// Appends to the message being written; what does not fit is cut.
 COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
   int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
   if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
@@ -604,31 +675,32 @@ COLD static void sayquoted(const char *b, int n) {
   say(n > 24 ? "...\"" : "\"");
 }
 
-// Says what the start of the input shows of its encoding, when it is not
-// plain text: a UTF-8 byte order mark, or UTF-16 (a byte order mark, or
-// a NUL byte right after the first digit).
-COLD static void sayencoding() {
+// Says what the input shows of its encoding and its line ends, when
+// they are not those of plain text: a UTF-8 byte order mark, UTF-16 (a
+// byte order mark, or a NUL byte next to the first digit: after it in
+// little-endian text, before it in big-endian), carriage returns that
+// stand alone.
+COLD static void saytext() {
   const unsigned char *h = (const unsigned char *)head;
-  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf) {
+  int d = 0;  // the first digit
+  while (d < nhead && !is_digit(head[d])) d++;
+  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf)
     say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
         " (ASCII, or UTF-8 without BOM)");
-    return;
-  }
-  bool utf16 = nhead >= 2 && ((h[0] == 0xff && h[1] == 0xfe) || (h[0] == 0xfe && h[1] == 0xff));
-  for (int i = 0; i + 1 < nhead && !utf16; i++)
-    if (is_digit(head[i])) {
-      utf16 = h[i + 1] == 0;
-      break;
-    }
-  if (utf16)
+  else if ((nhead >= 2 && h[0] == 0xfe && h[1] == 0xff) || (d > 0 && d < nhead && h[d - 1] == 0))
+    say("; the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8");
+  else if ((nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < nhead && h[d + 1] == 0))
     say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
         " ASCII or UTF-8 (Out-File -Encoding ascii)");
+  if (fn.lone)
+    say("; the input has carriage returns without a line feed after them (old Mac line ends), and such a"
+        " carriage return ends no line: the text on its two sides is read as one");
 }
 
 // Writes "pathcount: " and the refusal on stderr, with what the input's
-// encoding shows, and exits with status 1.
-[[noreturn]] COLD static void refuse() {
-  sayencoding();
+// text shows where hints, and exits with status 1.
+[[noreturn]] COLD static void refuse(bool hints = true) {
+  if (hints) saytext();
   fputs("pathcount: ", stderr);
   fputs(msg, stderr);
   fputs(io_eol, stderr);
@@ -638,16 +710,36 @@ COLD static void sayencoding() {
   exit(1);
 }
 
-// Refuses with the message fmt.
+// Refuses with the message fmt, with the hints of the input's text or
+// without.
+[[noreturn]] COLD __attribute__((format(printf, 2, 0))) static void vfail(bool hints, const char *fmt, va_list ap) {
+  ml = 0;
+  vsay(fmt, ap);
+  refuse(hints);
+}
+
+// Refuses input with the message fmt.
 COLD static void fail(const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  ml = 0;
-  vsay(fmt, ap);
-  va_end(ap);
-  refuse();
+  vfail(true, fmt, ap);
 }
 
+// Refuses a failed read or write with the message fmt.
+COLD static void failio(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vfail(false, fmt, ap);
+}
+
+// Writes "pathcount: warning: " and the message on stderr, and clears it.
+COLD static void warn() {
+  fputs("pathcount: warning: ", stderr);
+  fputs(msg, stderr);
+  fputs(io_eol, stderr);
+  ml = 0;
+  msg[0] = 0;
+}
 
 // Returns the offset of the number after the one that begins at from
 // (at most end + 1: the sentinel ends the last).
@@ -676,11 +768,32 @@ COLD static int lineof(int at) {
   return lo;
 }
 
+// Returns where node line i (0-based) begins in input.
+COLD static int linestart(int i) { return i > 0 ? res[i - 1] : 0; }
+
+// Tells whether node line i is in the input and blank: its line feed alone.
+COLD static bool blank(int i) { return i < nlines && res[i] - linestart(i) == 1; }
+
+// Returns the first node line that is blank, or nlines.
+COLD static int firstblank() {
+  int b = 0;
+  while (b < nlines && !blank(b)) b++;
+  return b;
+}
+
+// Says that node line b is blank, and how it reads.
+COLD static void sayblank(int b) {
+  say("; line %d above is blank, and a blank line reads as a node without successors", line0 + b);
+}
+
 // Says why a number read as value from text [from, to) may not be what
-// its writer meant, when the bytes show it.
-COLD static void sayhint(int from, int to, int value) {
+// its writer meant, when the bytes show it; shifted when the numbers
+// have come apart from their lines before it.
+COLD static void sayhint(int from, int to, int value, bool shifted) {
   if (from == to) {
-    say("; an empty number (two spaces, a space at the start or end of a line, a blank line) reads as 0");
+    int l = lineof(from);
+    if (from == linestart(l) && blank(l)) say("; line %d is blank, and a blank line reads as one number, 0", line0 + l);
+    else say("; an empty number (two spaces, or a space at the start or end of a line) reads as 0");
     return;
   }
   bool sign = false, tab = false, cr = false, other = false;
@@ -694,7 +807,7 @@ COLD static void sayhint(int from, int to, int value) {
   else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
   else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
   else if (other) say("; every byte but a space or a line end is read as a digit, worth its signed byte value minus 48");
-  else if (value == 0) say("; nodes are numbered from 1");
+  else if (value == 0 && !shifted) say("; nodes are numbered from 1");
   else if (to - from > 9) say("; numbers wrap around at 32 bits");
 }
 
@@ -710,53 +823,71 @@ COLD static void sayvalue(int from, int to, int value) {
 // Says node line i (0-based) as written: its number, its text quoted
 // (less its line end), and where it shares the count's line, so.
 COLD static void sayline(int i) {
-  int first = i > 0 ? res[i - 1] : 0, len = res[i] - first - 1;
+  int first = linestart(i), len = res[i] - first - 1;
   say("line %d ", line0 + i);
   sayquoted(input + first, len < 0 ? 0 : len);
   if (i == 0 && shared) say(" (after the node count)");
 }
 
-// Says, when the numbers of the node lines have come apart from their
-// lines by number t of node (0-based), the first line where they did:
-// one that holds more numbers than its count says, or fewer. Node j's
-// count is number j + nei[j], and begins line j while they agree.
-COLD static void sayshift(int t, int node) {
+// Says that node line i holds more numbers than its count says, or
+// fewer, and then so.
+COLD static void sayapart(int i, bool more, const char *so) {
+  int from, to;
+  locate(i + nei[i], from, to);
+  sayline(i);
+  say(" holds %s numbers than its count ", more ? "more" : "fewer");
+  sayvalue(from, to, ns[i]);
+  say(" says%s", so);
+}
+
+// Returns, when the numbers of the node lines have come apart from their
+// lines by number t of node (0-based), the first line where they did,
+// and sets more where it holds more numbers than its count says; -1 when
+// they have not. Node j's count is number j + nei[j], and begins line j
+// while they agree.
+COLD static int findshift(int t, int node, bool &more) {
   int ti = 0, from = 0;  // number ti begins at from
   for (int j = 1; j <= node + 1; j++) {
     int at = j <= node ? j + nei[j] : t;
     for (; ti < at && from < end; ti++) from = next(from);
-    bool apart = j <= node ? from != res[j - 1] : lineof(from) != node;
-    if (!apart) continue;
-    int cf = j - 1 + nei[j - 1], cfrom, cto;  // the count of line j - 1
-    locate(cf, cfrom, cto);
-    say("; ");
-    sayline(j - 1);
-    say(" holds %s numbers than its count ", j <= node && from < res[j - 1] ? "more" : "fewer");
-    sayvalue(cfrom, cto, ns[j - 1]);
-    say(j <= node ? " says, so the nodes after it are read from the wrong lines"
-                  : " says, so the rest are read from the lines after it");
-    return;
+    if (j <= node ? from != res[j - 1] : lineof(from) != node) {
+      more = j <= node && from < res[j - 1];
+      return j - 1;
+    }
   }
+  return -1;
 }
 
 // Refuses number t of node (0-based), read as value: "line L (node k):
 // what "text" (read as value)" and why, then a hint from its bytes and
-// where the lines and nodes came apart, if they did. A number the input
-// ends before is named as missing, at the line where the input ends.
-COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
+// where the lines and nodes came apart, if they did. A number that the
+// text ends before is named as missing, at the line where the text ends.
+[[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
   int from, to;
+  bool more = false;
+  int shift = findshift(t, node, more);
   locate(t, from, to);
   say("line %d (node %d): %s ", line0 + lineof(from), node + 1, what);
   if (from >= end) {
-    say("is missing: the input ends first, so it reads as 0, which%s", why);
+    if (nlines < c) say("is missing: the input ends first");
+    else if (c == 1) say("is missing: the node line ends first");
+    else say("is missing: the %d node lines end first", c);
+    say(", so it reads as 0, which%s", why);
   } else {
     sayvalue(from, to, value);
     say("%s", why);
-    sayhint(from, to, value);
+    sayhint(from, to, value, shift >= 0);
   }
-  sayshift(t, node);
+  if (shift >= 0) {
+    say("; ");
+    sayapart(shift, more, shift < node ? ", so the nodes after it are read from the wrong lines"
+                                       : ", so the rest are read from the lines after it");
+  } else if (firstblank() < lineof(from)) {
+    sayblank(firstblank());
+  }
   refuse();
 }
+
 // Returns the node whose successor run holds entry i of e.
 COLD static int owner(int i) {
   int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
@@ -769,13 +900,29 @@ COLD static int owner(int i) {
   return lo;
 }
 
-
 // Refuses input that begins with neither white space nor a count.
 COLD static void refusehead() {
   say("line %d: the input begins with ", line0);
   sayquoted(head, nhead);
   say(", not with a node count");
   refuse();
+}
+
+// Refuses the successor count of node, which is negative or takes the
+// successors past MAXE, n of them before it.
+COLD static void refusecount(int node, int n) {
+  int k = ns[node];
+  char why[96];
+  if (k < 0) snprintf(why, sizeof why, ", a negative count");
+  else snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + k, MAXE);
+  refusetoken(node + n, node, "successor count", k, why);
+}
+
+// Refuses successor value of node, entry i of e, which is no node.
+COLD static void refusesuccessor(int node, int i, int value) {
+  char why[64];
+  snprintf(why, sizeof why, " is not a node between 1 and %d", c);
+  refusetoken(node + 1 + i, node, "successor", value, why);
 }
 
 // Refuses a graph in which every node is a successor, naming where node
@@ -788,10 +935,70 @@ COLD static void refusestart() {
               ": every node is some node's successor, as node 1 is here, so there is no start node");
 }
 
-// Refuses the cycle that the search met, naming the edge that closes it.
+// Refuses the cycle that the search met, naming the edge that closes it,
+// and where the start node does not reach it, so; when besides the start
+// node is node N, every other node is some node's successor, the shape
+// of a file numbered from 0 read from 1: so.
 COLD static void refusecycle() {
-  int r = owner(cyclee);
-  char why[64];
-  snprintf(why, sizeof why, " closes a cycle back to node %d", e[cyclee] + 1);
-  refusetoken(r + 1 + cyclee, r, "successor", e[cyclee] + 1, why);
+  int r = owner(cyclee), to = e[cyclee] + 1;
+  char why[256];
+  int k = snprintf(why, sizeof why, " closes a cycle back to node %d", to);
+  if (v[c1] == 2) {  // the start node's search was done: the cycle lies where it does not reach
+    k += snprintf(why + k, sizeof why - (size_t)k, " that the start node, node %d, does not reach", c1 + 1);
+    if (c1 == c - 1)
+      snprintf(why + k, sizeof why - (size_t)k,
+               "; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
+               " nodes are numbered from 1");
+  }
+  refusetoken(r + 1 + cyclee, r, "successor", to, why);
+}
+
+/***
+ *** Warnings and notes: one line on stderr each, for a graph that is
+ *** counted all the same.
+ ***/
+
+// Warns that the arguments are not read, naming the first.
+COLD static void warnargs(int argc, char **argv) {
+  say(argc > 2 ? "arguments " : "argument ");
+  sayquoted(argv[1], (int)strnlen(argv[1], 64));
+  if (argc > 2) say(" and %d more", argc - 2);
+  say(" %s not read: the graph is read from standard input only (pathcount < graph.txt)", argc > 2 ? "are" : "is");
+  warn();
+}
+
+// Tells a user at a terminal how the graph is read there.
+COLD static void noteterminal() {
+  fprintf(stderr, "pathcount: the graph is read from the terminal until the end of input (%s); to count a file: "
+          "pathcount < graph.txt%s", io_eofkey, io_eol);
+}
+
+// Writes the warning of what the text shows of a likely mistake in a
+// graph that is counted: the first node line whose numbers do not match
+// its count (or that is missing), else the first text after the node
+// lines. It runs before the count overwrites res.
+COLD static void saymistake() {
+  if (apart >= nlines && apart < c) {
+    say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
+        " successors", line0 + nlines, nlines, c);
+  } else if (apart < c) {
+    int from, to;
+    locate(apart + nei[apart] + ns[apart], from, to);  // the node's last number
+    bool more = to < res[apart] - 1;
+    sayapart(apart, more, apart < c - 1 ? ", so the nodes after it are read from the wrong lines"
+                          : more        ? ", and the rest of the line is not read"
+                                        : "");
+  } else {
+    input[end] = past;
+    int line = line0 + c, start = end;  // the line of tail, and where it begins
+    for (int i = end; i < tail; i++)
+      if (input[i] == '\n') line++, start = i + 1;
+    const char *lf = (const char *)memchr(input + start, '\n', (size_t)(have - start));
+    say("line %d ", line);
+    sayquoted(input + start, (int)((lf ? lf - input : have) - start));
+    say(" follows the %d node line%s and is not read", c, c == 1 ? "" : "s");
+    if (firstblank() < nlines) sayblank(firstblank());
+    else say("; likely a line too many above it, or a node count too small");
+    input[end] = ' ';
+  }
 }

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 const char io_eol[] = "\n";
+const char io_eofkey[] = "Ctrl-D";
+
+bool io_isatty(int fd) { return isatty(fd) == 1; }
 
 void io_binary(int) {}
 

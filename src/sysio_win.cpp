@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 const char io_eol[] = "\r\n";
+const char io_eofkey[] = "Ctrl-Z, then Enter";
+
+bool io_isatty(int fd) { return _isatty(fd) != 0; }
 
 void io_binary(int fd) { _setmode(fd, _O_BINARY); }
 

@@ -11,7 +11,7 @@ enum { CR = '\r', EOFCH = 0x1a };
 void tin_open(textin *t, int fd) {
   io_binary(fd);
   io_widepipe(fd);
-  *t = textin{fd, false, false};
+  *t = textin{fd, false, false, false};
 }
 
 void tin_close(textin *t) {
@@ -32,11 +32,17 @@ static size_t special(const char *b, size_t i, size_t k) {
   return z ? (size_t)((const char *)z - b) : j;
 }
 
+// Tells whether the byte x after a dropped CR shows a lone CR that
+// stood as a line end (old Mac text): a digit or a space, where CR LF,
+// CR CR and the CR of UTF-16 text show none.
+static bool joins(char x) { return is_digit(x) || x == ' '; }
+
 // Translates the k raw bytes at b in place; returns the bytes kept.
 static size_t translate(textin *t, char *b, size_t k) {
   size_t r = 0;  // next raw byte
   if (t->cr) {   // escaped by a CR at the end of the last block
     t->cr = false;
+    t->lone |= joins(b[0]);
     r = 1;
   }
   size_t w = r;  // next byte to keep
@@ -53,6 +59,7 @@ static size_t translate(textin *t, char *b, size_t k) {
       t->cr = true;
       return w;
     }
+    t->lone |= joins(b[s + 1]);
     b[w++] = b[s + 1];
     r = s + 2;
   }

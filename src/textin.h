@@ -18,9 +18,10 @@
 #include <cstddef>
 
 struct textin {
-  int fd;    // descriptor read
-  bool cr;   // the last block ended in a CR: the next byte is data
-  bool end;  // end of file or 0x1A met: no more reads
+  int fd;     // descriptor read
+  bool cr;    // the last block ended in a CR: the next byte is data
+  bool end;   // end of file or 0x1A met: no more reads
+  bool lone;  // a CR was dropped before a digit or a space: a lone CR, as old Mac text ends lines
 };
 
 // Starts reading descriptor fd, switched to binary mode, with a large

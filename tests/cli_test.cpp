@@ -2,8 +2,12 @@
 // rules of the text stream and the token reader, and every refusal.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files.h"
 #include "run.h"
@@ -15,8 +19,8 @@ namespace {
 struct Case {
   const char *name;
   std::string in;
-  std::string out;                // expected stdout; empty for a refusal
-  std::vector<std::string> says;  // a refusal's stderr holds each of these
+  std::string out;  // expected stdout: the count line; empty for a refusal
+  std::string err;  // expected stderr, whole: the refusal, a warning, or nothing
 };
 
 // A chain of k diamonds: a -> b, c; b, c -> d; d is the next a.
@@ -45,86 +49,214 @@ std::string utf16(const std::string &ascii, bool mark) {
   return s;
 }
 
+// Text as UTF-16BE, without a byte order mark.
+std::string utf16be(const std::string &ascii) {
+  std::string s;
+  for (char x : ascii) s += std::string{'\0', x};
+  return s;
+}
+
 const Case cases[] = {
     // Answers.
-    {"diamond", diamond, "2\n", {}},
-    {"single_node", "1\n0\n", "1\n", {}},
-    {"other_sinks_count_nothing", "3\n2 2 3\n0\n0\n", "1\n", {}},
-    {"repeated_successor_counts_twice", "2\n2 2 2\n0\n", "2\n", {}},
-    {"first_successor_picks_end", "5\n2 2 3\n1 4\n2 4 5\n0\n0\n", "2\n", {}},
-    {"first_successor_picks_end_swapped", "5\n2 3 2\n1 4\n2 5 4\n0\n0\n", "1\n", {}},
-    {"start_is_lowest_without_incoming", "3\n0\n1 3\n1 1\n", "1\n", {}},
-    {"thirty_diamonds_wrap_modulus", diamonds(30), "86087503\n", {}},
-    {"unreached_nodes_left_out", "5\n2 2 3\n1 4\n1 4\n0\n1 4\n", "2\n", {}},
-    {"unreached_cycle_ignored", "4\n1 2\n0\n1 4\n1 3\n", "1\n", {}},
+    {"diamond", diamond, "2\n", ""},
+    {"single_node", "1\n0\n", "1\n", ""},
+    {"other_sinks_count_nothing", "3\n2 2 3\n0\n0\n", "1\n", ""},
+    {"repeated_successor_counts_twice", "2\n2 2 2\n0\n", "2\n", ""},
+    {"first_successor_picks_end", "5\n2 2 3\n1 4\n2 4 5\n0\n0\n", "2\n", ""},
+    {"first_successor_picks_end_swapped", "5\n2 3 2\n1 4\n2 5 4\n0\n0\n", "1\n", ""},
+    {"start_is_lowest_without_incoming", "3\n0\n1 3\n1 1\n", "1\n", ""},
+    {"thirty_diamonds_wrap_modulus", diamonds(30), "86087503\n", ""},
+    {"unreached_nodes_left_out", "5\n2 2 3\n1 4\n1 4\n0\n1 4\n", "2\n", ""},
+    {"unreached_cycle_refused", "4\n1 2\n0\n1 4\n1 3\n", "",
+     "pathcount: line 5 (node 4): successor \"3\" closes a cycle back to node 3 that the start node, node "
+     "1, does not reach\n"},
     // The count read.
-    {"empty_input", "", "0\n", {}},
-    {"white_space_only", " \r\n\t\n\v\f", "0\n", {}},
-    {"zero_nodes", "0\n", "0\n", {}},
-    {"minus_zero_nodes", "-0\n", "0\n", {}},
-    {"plus_sign", "+2\n1 2\n0\n", "1\n", {}},
-    {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", {}},
-    {"count_of_many_digits", "12345678901234567890123456789\n", "", {"line 1: node count \"12345678901234567890...\" "}},
-    {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", {}},
-    {"count_on_first_node_line", "2 1 2\n0\n", "1\n", {}},
-    {"eof_byte_first", "\x1a" + diamond, "0\n", {}},
-    {"full_node_count_no_lines", "524288\n", "1\n", {}},
+    {"empty_input", "", "0\n", ""},
+    {"white_space_only", " \r\n\t\n\v\f", "0\n", ""},
+    {"zero_nodes", "0\n", "0\n", ""},
+    {"minus_zero_nodes", "-0\n", "0\n", ""},
+    {"plus_sign", "+2\n1 2\n0\n", "1\n", ""},
+    {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", ""},
+    {"count_of_many_digits", "12345678901234567890123456789\n", "",
+     "pathcount: line 1: node count \"12345678901234567890...\" is above the limit of 524288 nodes\n"},
+    {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", ""},
+    {"count_on_first_node_line", "2 1 2\n0\n", "1\n", ""},
+    {"eof_byte_first", "\x1a" + diamond, "0\n", ""},
+    {"full_node_count_no_lines", "524288\n", "1\n",
+     "pathcount: warning: line 2: the input ends after 0 of the 524288 node lines, and the missing ones "
+     "read as nodes without successors\n"},
     // The text stream.
-    {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", {}},
-    {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "", {"line 2 (node 1): successor \"12\" is not a node between 1 and 3"}},
-    {"second_cr_is_data", "2\n1 2\r\r\n0\n", "", {"line 2 (node 1): successor \"2\\r\" (read as -15) ", "carriage returns"}},
-    {"cr_escapes_eof_byte", "2\n1 2\r\x1a\n0\n", "", {"line 2 (node 1): successor \"2\\x1a\" (read as -2) "}},
-    {"eof_byte_ends_lines", "4\n2 2 3\n\x1a" "1 4\n1 4\n0\n", "1\n", {}},
-    {"eof_byte_after_count", "4\n\x1a" "2 2 3\n1 4\n1 4\n0\n", "1\n", {}},
+    {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", ""},
+    {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"12\" is not a node between 1 and 3; the input has carriage "
+     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
+     "line: the text on its two sides is read as one\n"},
+    {"second_cr_is_data", "2\n1 2\r\r\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2\\r\" (read as -15) is not a node between 1 and 2; of two "
+     "carriage returns in a row the second is read, as a digit\n"},
+    {"cr_escapes_eof_byte", "2\n1 2\r\x1a\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2\\x1a\" (read as -2) is not a node between 1 and 2; every "
+     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"eof_byte_ends_lines", "4\n2 2 3\n\x1a" "1 4\n1 4\n0\n", "1\n",
+     "pathcount: warning: line 3: the input ends after 1 of the 4 node lines, and the missing ones read "
+     "as nodes without successors\n"},
+    {"eof_byte_after_count", "4\n\x1a" "2 2 3\n1 4\n1 4\n0\n", "1\n",
+     "pathcount: warning: line 2: the input ends after 0 of the 4 node lines, and the missing ones read "
+     "as nodes without successors\n"},
     // The token text.
-    {"without_trailing_space", "3\n2 2 3\n1 3\n0\n", "2\n", {}},
+    {"without_trailing_space", "3\n2 2 3\n1 3\n0\n", "2\n", ""},
     {"trailing_space_shifts_numbers", "3\n2 2 3 \n1 3\n0\n", "",
-     {"line 3 (node 3): successor \"3\" closes a cycle", "; line 2 \"2 2 3 \" holds more numbers than its count \"2\""}},
+     "pathcount: line 3 (node 3): successor \"3\" closes a cycle back to node 3; line 2 \"2 2 3 \" holds "
+     "more numbers than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
     {"tab_folds_into_number", "2\n1\t2\n0\n", "",
-     {"line 2 (node 1): successor count \"1\\t2\" (read as -288), a negative count", "exactly one space or line end"}},
-    {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "", {"line 2 (node 1): successor \"2\\x00\" (read as -28) "}},
-    {"seven_digits", "2\n1 0000002\n0\n", "1\n", {}},
-    {"eight_digits", "2\n1 00000002\n0\n", "1\n", {}},
-    {"byte_below_digits", "3\n1 2/\n0\n0\n", "", {"line 2 (node 1): successor \"2/\" (read as 19) "}},
-    {"byte_above_digits", "3\n1 2:\n0\n0\n", "", {"line 2 (node 1): successor \"2:\" (read as 30) "}},
-    {"high_byte_is_negative", "3\n1 2\xff\n0\n0\n", "", {"line 2 (node 1): successor \"2\\xff\" (read as -29) "}},
-    {"wrap_around_32_bits", "2\n1 4294967298\n0\n", "1\n", {}},
-    {"missing_lines_read_as_zero", "3\n1 2\n", "1\n", {}},
-    {"last_line_without_line_feed", "2\n1 2", "1\n", {}},
-    {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n", {}},
+     "pathcount: line 2 (node 1): successor count \"1\\t2\" (read as -288), a negative count; a tab is "
+     "read as a digit: numbers are separated by exactly one space or line end\n"},
+    {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "",
+     "pathcount: line 2 (node 1): successor \"2\\x00\" (read as -28) is not a node between 1 and 2; every "
+     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"seven_digits", "2\n1 0000002\n0\n", "1\n", ""},
+    {"eight_digits", "2\n1 00000002\n0\n", "1\n", ""},
+    {"byte_below_digits", "3\n1 2/\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2/\" (read as 19) is not a node between 1 and 3; every byte "
+     "but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"byte_above_digits", "3\n1 2:\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2:\" (read as 30) is not a node between 1 and 3; every byte "
+     "but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"high_byte_is_negative", "3\n1 2\xff\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2\\xff\" (read as -29) is not a node between 1 and 3; every "
+     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"wrap_around_32_bits", "2\n1 4294967298\n0\n", "1\n", ""},
+    {"missing_lines_read_as_zero", "3\n1 2\n", "1\n",
+     "pathcount: warning: line 3: the input ends after 1 of the 3 node lines, and the missing ones read "
+     "as nodes without successors\n"},
+    {"last_line_without_line_feed", "2\n1 2", "1\n",
+     "pathcount: warning: line 3: the input ends after 1 of the 2 node lines, and the missing ones read "
+     "as nodes without successors\n"},
+    {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n",
+     "pathcount: warning: line 3 \"0 5\" holds more numbers than its count \"0\" says, and the rest of "
+     "the line is not read\n"},
     // Refusals.
-    {"count_above_limit", "524289\n", "", {"line 1: node count \"524289\" is above the limit of 524288 "}},
-    {"count_negative", "\n-3\n0\n", "", {"line 2: node count \"-3\" is negative"}},
-    {"count_not_a_number", " \r\n\tabc\n", "", {"line 2: the input begins with \" \\n\\tabc\\n\", not with a node count"}},
-    {"count_sign_alone", "-\n1\n", "", {"line 1: the input begins with \"-\\n1\\n\", not with a node count"}},
-    {"count_nul_bytes", std::string(30, '\0'), "", {"line 1: the input begins with \"" + times("\\x00", 20) + "...\", "}},
-    {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "", {"line 2 (node 1): successor \"7\" is not a node between 1 and 4"}},
-    {"successor_most_negative", "2\n1 2147483648\n0\n", "", {"successor \"2147483648\" (read as -2147483648) ", "wrap"}},
+    {"count_above_limit", "524289\n", "",
+     "pathcount: line 1: node count \"524289\" is above the limit of 524288 nodes\n"},
+    {"count_negative", "\n-3\n0\n", "", "pathcount: line 2: node count \"-3\" is negative\n"},
+    {"count_not_a_number", " \r\n\tabc\n", "",
+     "pathcount: line 2: the input begins with \" \\n\\tabc\\n\", not with a node count\n"},
+    {"count_sign_alone", "-\n1\n", "",
+     "pathcount: line 1: the input begins with \"-\\n1\\n\", not with a node count\n"},
+    {"count_nul_bytes", std::string(30, '\0'), "",
+     "pathcount: line 1: the input begins with \"" + times("\\x00", 20) + "...\", not with a node count\n"},
+    {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"7\" is not a node between 1 and 4\n"},
+    {"successor_most_negative", "2\n1 2147483648\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2147483648\" (read as -2147483648) is not a node between 1 "
+     "and 2; numbers wrap around at 32 bits\n"},
     // Runs are checked eight successors at a time where the CPU allows:
     // the one refused is the first bad one, inside a group or after it.
     {"bad_successor_inside_a_group", "3\n9 2 2 2 0 3 2 2 2 2\n0\n0\n", "",
-     {"line 2 (node 1): successor \"0\" is not a node between 1 and 3"}},
+     "pathcount: line 2 (node 1): successor \"0\" is not a node between 1 and 3; nodes are numbered from "
+     "1\n"},
     {"bad_successor_after_a_group", "3\n12 2 2 2 2 2 2 2 2 2 4 2 5\n0\n0\n", "",
-     {"line 2 (node 1): successor \"4\" is not a node between 1 and 3"}},
-    {"successor_zero", "3\n0\n1 0\n0\n", "", {"line 3 (node 2): successor \"0\" is not a node between 1 and 3; nodes are numbered from 1"}},
-    {"successors_missing", "2\n3 2\n", "", {"line 2 (node 1): successor is missing: the input ends first"}},
-    {"successor_count_negative", "2\n-1\n0\n", "", {"line 2 (node 1): successor count \"-1\" (read as -29), a negative count", "a sign is read as a digit"}},
-    {"no_start_node", "2\n1 2\n1 1\n", "", {"line 3 (node 2): successor \"1\": every node is some node's successor", "no start node"}},
-    {"reachable_cycle", "3\n1 2\n1 3\n1 2\n", "", {"line 4 (node 3): successor \"2\" closes a cycle back to node 2"}},
-    {"self_loop", "2\n1 2\n1 2\n", "", {"line 3 (node 2): successor \"2\" closes a cycle back to node 2"}},
+     "pathcount: line 2 (node 1): successor \"4\" is not a node between 1 and 3\n"},
+    {"successor_zero", "3\n0\n1 0\n0\n", "",
+     "pathcount: line 3 (node 2): successor \"0\" is not a node between 1 and 3; nodes are numbered from "
+     "1\n"},
+    {"successors_missing", "2\n3 2\n", "",
+     "pathcount: line 2 (node 1): successor is missing: the input ends first, so it reads as 0, which is "
+     "not a node between 1 and 2\n"},
+    {"successor_count_negative", "2\n-1\n0\n", "",
+     "pathcount: line 2 (node 1): successor count \"-1\" (read as -29), a negative count; a sign is read "
+     "as a digit, worth its signed byte value minus 48\n"},
+    {"no_start_node", "2\n1 2\n1 1\n", "",
+     "pathcount: line 3 (node 2): successor \"1\": every node is some node's successor, as node 1 is "
+     "here, so there is no start node\n"},
+    {"reachable_cycle", "3\n1 2\n1 3\n1 2\n", "",
+     "pathcount: line 4 (node 3): successor \"2\" closes a cycle back to node 2\n"},
+    {"self_loop", "2\n1 2\n1 2\n", "", "pathcount: line 3 (node 2): successor \"2\" closes a cycle back to node 2\n"},
     // What users wrote by hand or saved from other tools.
     {"sign_read_as_digit", "2\n1 -1\n0\n", "",
-     {"line 2 (node 1): successor \"-1\" (read as -29) is not a node between 1 and 2; a sign is read as a digit"}},
+     "pathcount: line 2 (node 1): successor \"-1\" (read as -29) is not a node between 1 and 2; a sign is "
+     "read as a digit, worth its signed byte value minus 48\n"},
     {"trailing_space_in_diamond", "4\n2 2 3 \n1 4\n1 4\n0\n", "",
-     {"line 4 (node 4): successor \"4\" closes a cycle", "; line 2 \"2 2 3 \" holds more numbers than its count \"2\" says"}},
+     "pathcount: line 4 (node 4): successor \"4\" closes a cycle back to node 4; line 2 \"2 2 3 \" holds "
+     "more numbers than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
     {"count_line_4x", "4x\n2 2 3\n1 4\n1 4\n0\n", "",
-     {"line 4 (node 1): successor is missing", "; line 1 \"x\" (after the node count) holds fewer numbers than its count \"x\" (read as 72)"}},
-    {"two_spaces", "3\n1  2\n0\n0\n", "", {"line 2 (node 1): successor \"\" (read as 0) ", "an empty number"}},
-    {"zero_based_diamond_is_another_graph", "4\n2 1 2\n1 3\n1 3\n0\n", "1\n", {}},
+     "pathcount: line 4 (node 1): successor is missing: the 4 node lines end first, so it reads as 0, "
+     "which is not a node between 1 and 4; line 1 \"x\" (after the node count) holds fewer numbers than "
+     "its count \"x\" (read as 72) says, so the rest are read from the lines after it\n"},
+    {"two_spaces", "3\n1  2\n0\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"\" (read as 0) is not a node between 1 and 3; an empty "
+     "number (two spaces, or a space at the start or end of a line) reads as 0\n"},
+    {"zero_based_diamond", "4\n2 1 2\n1 3\n1 3\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"1\" closes a cycle back to node 1 that the start node, node "
+     "4, does not reach; every node but the last is some node's successor, as in a file that numbers its "
+     "nodes from 0: nodes are numbered from 1\n"},
+    {"blank_line_among_node_lines", "4\n1 2\n\n2 3 4\n1 4\n0\n", "",
+     "pathcount: line 4 (node 3): successor \"3\" closes a cycle back to node 3 that the start node, node "
+     "1, does not reach; line 3 above is blank, and a blank line reads as a node without successors\n"},
+    {"blank_line_still_a_graph", "3\n1 2\n\n0\n1 3\n", "1\n",
+     "pathcount: warning: line 5 \"1 3\" follows the 3 node lines and is not read; line 3 above is blank, "
+     "and a blank line reads as a node without successors\n"},
+    {"blank_line_before_a_cycle", "5\n2 2 3\n\n1 4\n1 4\n0\n", "",
+     "pathcount: line 5 (node 4): successor \"4\" closes a cycle back to node 4; line 3 above is blank, "
+     "and a blank line reads as a node without successors\n"},
+    {"blank_line_read_as_a_successor", "3\n1\n\n0\n", "",
+     "pathcount: line 3 (node 1): successor \"\" (read as 0) is not a node between 1 and 3; line 3 is "
+     "blank, and a blank line reads as one number, 0; line 2 \"1\" holds fewer numbers than its count "
+     "\"1\" says, so the rest are read from the lines after it\n"},
+    {"trailing_space_on_last_line", "4\n2 2 3\n1 4\n1 4\n0 \n", "2\n",
+     "pathcount: warning: line 5 \"0 \" holds more numbers than its count \"0\" says, and the rest of the "
+     "line is not read\n"},
+    {"trailing_space_still_a_graph", "3\n1 3 \n0\n0\n", "1\n",
+     "pathcount: warning: line 2 \"1 3 \" holds more numbers than its count \"1\" says, so the nodes "
+     "after it are read from the wrong lines\n"},
+    {"count_too_small", "3\n2 2 3\n1 4\n1 4\n0\n", "",
+     "pathcount: line 3 (node 2): successor \"4\" is not a node between 1 and 3\n"},
+    {"count_too_small_still_a_graph", "3\n2 2 3\n0\n0\n0\n", "1\n",
+     "pathcount: warning: line 5 \"0\" follows the 3 node lines and is not read; likely a line too many "
+     "above it, or a node count too small\n"},
+    {"node_lines_end_first", "2\n3 2\n2\n0\n0\n", "",
+     "pathcount: line 3 (node 1): successor is missing: the 2 node lines end first, so it reads as 0, "
+     "which is not a node between 1 and 2; line 2 \"3 2\" holds fewer numbers than its count \"3\" says, "
+     "so the rest are read from the lines after it\n"},
+    {"one_node_line_ends_first", "1\n2 1\n", "",
+     "pathcount: line 2 (node 1): successor is missing: the node line ends first, so it reads as 0, which "
+     "is not a node between 1 and 1\n"},
+    {"zero_from_lines_out_of_step", "3\n2 2\n0\n0\n", "",
+     "pathcount: line 3 (node 1): successor \"0\" is not a node between 1 and 3; line 2 \"2 2\" holds "
+     "fewer numbers than its count \"2\" says, so the rest are read from the lines after it\n"},
+    {"old_mac_line_ends", "4\r2 2 3\r1 4\r1 4\r0\r", "",
+     "pathcount: line 1 (node 2): successor is missing: the input ends first, so it reads as 0, which is "
+     "not a node between 1 and 42; line 1 \"2 31 41 40\" (after the node count) holds more numbers than "
+     "its count \"2\" says, so the nodes after it are read from the wrong lines; the input has carriage "
+     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
+     "line: the text on its two sides is read as one\n"},
+    {"utf16_big_endian", "\xfe\xff"s + utf16be("4\n2 2 3\n1 4\n1 4\n0\n"), "",
+     "pathcount: line 1: the input begins with \"\\xfe\\xff\\x004\\x00\\n\\x002\\x00 \\x002\\x00 "
+     "\\x003\\x00\\n\\x001...\", not with a node count; the input looks like UTF-16 big-endian text: save "
+     "it as plain text, ASCII or UTF-8\n"},
+    {"utf16_big_endian_without_mark", utf16be("4\n2 2 3\n1 4\n1 4\n0\n"), "",
+     "pathcount: line 1: the input begins with \"\\x004\\x00\\n\\x002\\x00 \\x002\\x00 "
+     "\\x003\\x00\\n\\x001\\x00 ...\", not with a node count; the input looks like UTF-16 big-endian "
+     "text: save it as plain text, ASCII or UTF-8\n"},
+    {"byte_order_mark_alone", "\xef\xbb\xbf", "",
+     "pathcount: line 1: the input begins with \"\\xef\\xbb\\xbf\", not with a node count; the input "
+     "begins with a UTF-8 byte order mark: save it as plain text without one (ASCII, or UTF-8 without "
+     "BOM)\n"},
+    {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
+     "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",
-     {"line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3", "not with a node count; the input begins with a UTF-8 byte order mark: save it as plain text"}},
-    {"utf16_from_powershell", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", true), "", {"line 1: the input begins with \"\\xff\\xfe4\\x00", "looks like UTF-16"}},
-    {"utf16_without_mark", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", false), "", {"line 1 (node 1): successor count \"\\x00\\x00\"", "looks like UTF-16"}},
+     "pathcount: line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3\\n1 4\\n1 4\\n0\\n\", not with "
+     "a node count; the input begins with a UTF-8 byte order mark: save it as plain text without one "
+     "(ASCII, or UTF-8 without BOM)\n"},
+    {"utf16_from_powershell", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", true), "",
+     "pathcount: line 1: the input begins with \"\\xff\\xfe4\\x00\\x00\\n\\x002\\x00 \\x002\\x00 "
+     "\\x003\\x00\\x00\\n\\x00...\", not with a node count; the input looks like UTF-16 text (as "
+     "PowerShell's > writes it): save it as plain text, ASCII or UTF-8 (Out-File -Encoding ascii)\n"},
+    {"utf16_without_mark", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", false), "",
+     "pathcount: line 1 (node 1): successor count \"\\x00\\x00\" (read as -528), a negative count; every "
+     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48; the input "
+     "looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, ASCII or UTF-8 "
+     "(Out-File -Encoding ascii)\n"},
 };
 
 // Names a case by its name alone in test listings.
@@ -134,14 +266,11 @@ class Cli : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Cli, PrintsCountOrRefuses) {
   const Case &k = GetParam();
+  ASSERT_FALSE(k.out.empty() && k.err.empty()) << "a case expects a count, a message or both";
   outcome r = run(k.in);
-  if (k.says.empty()) {
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, k.out);
-    EXPECT_EQ(r.err, "");
-  } else {
-    for (const auto &s : k.says) EXPECT_REFUSED(r, s);
-  }
+  EXPECT_EQ(r.status, k.out.empty() ? 1 : 0);
+  EXPECT_EQ(r.out, k.out);
+  EXPECT_EQ(r.err, k.err);
   // Another platform's binary gives this build's answers and refusals
   // byte for byte, but for the line end.
   if (other_binary()) {
@@ -152,15 +281,71 @@ TEST_P(Cli, PrintsCountOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Table, Cli, ::testing::ValuesIn(cases),
                          [](const auto &c) { return std::string(c.param.name); });
 
-TEST(Cli, ArgumentsAndEnvironmentChangeNothing) {
-  outcome r = run(diamond, {"--help", "-x", "7"}, {"POSIXLY_CORRECT=1", "LC_ALL=C"});
+// The usage that --help prints, as the README shows it.
+std::string usage() {
+  std::string readme;
+  if (!readfile(SOURCE_DIR "/README.md", readme)) return "";
+  size_t at = readme.find("\n    usage: "), stop = readme.find("\n\n", at);
+  std::string u;
+  for (size_t i = at + 1; at != std::string::npos && i < stop; i = readme.find('\n', i) + 1)
+    u += readme.substr(i + 4, readme.find('\n', i) - i - 4) + "\n";
+  return u;
+}
+
+TEST(Cli, ArgumentsAreNotRead) {
+  const std::string unread = " not read: the graph is read from standard input only (pathcount < graph.txt)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+  } args[] = {
+      {{"graph.txt"}, "2\n", "pathcount: warning: argument \"graph.txt\" is" + unread},
+      {{"-x", "7", "--"}, "2\n", "pathcount: warning: arguments \"-x\" and 2 more are" + unread},
+      {{"\t\"\\"}, "2\n", "pathcount: warning: argument \"\\t\\\"\\\\\" is" + unread},
+      {{"--help"}, usage(), ""},
+      {{"-x", "--version", "--help"}, "pathcount " PROJECT_VERSION "\n", ""},
+  };
+  for (const auto &k : args) {
+    // Neither --help nor --version reads the input: this one is refused.
+    outcome r = run(k.out == "2\n" ? diamond : "x", k.args, {"POSIXLY_CORRECT=1", "LC_ALL=C"});
+    EXPECT_EQ(r.status, 0) << k.args[0];
+    EXPECT_EQ(r.out, k.out) << k.args[0];
+    EXPECT_EQ(r.err, k.err) << k.args[0];
+  }
+  EXPECT_NE(usage(), "");
+}
+
+TEST(Cli, TerminalIsToldHowToEndTheInput) {
+  if (crlf_binary()) GTEST_SKIP() << "a Windows binary under wine has no terminal of its own";
+  outcome r = run_terminal(diamond);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "2\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "pathcount: the graph is read from the terminal until the end of input (Ctrl-D); to count a file: "
+            "pathcount < graph.txt\n");
 }
 
 TEST(Cli, FailedReadIsReported) {
   EXPECT_REFUSED(shell("\"$PATHCOUNT\" </"), "cannot read the input: ");
+}
+
+// Returns the graph text with every successor made one less: the same
+// graph numbered from 0. The count is on a line of its own.
+std::string from0(const std::string &text) {
+  std::string r;
+  size_t line = 0, word = 0;  // words on the line so far
+  for (size_t i = 0; i < text.size();) {
+    if (!isdigit((unsigned char)text[i])) {
+      if (text[i] == '\n') line++, word = 0;
+      r += text[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && isdigit((unsigned char)text[j])) j++;
+    long n = std::stol(text.substr(i, j - i));
+    r += std::to_string(line > 0 && word > 0 ? n - 1 : n);
+    word++, i = j;
+  }
+  return r;
 }
 
 TEST(Examples, GiveTheAnswersTheReadmeStates) {
@@ -170,9 +355,11 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
     std::string in;
     ASSERT_TRUE(readfile(std::string(EXAMPLES_DIR "/") + name, in)) << name;
     ASSERT_FALSE(in.empty()) << name;
-    outcome r = run(in);
-    EXPECT_EQ(r.status, 0) << name;
-    EXPECT_EQ(r.out, want) << name;
+    EXPECT_EQ(run(in), (outcome{want, "", 0})) << name;
+    // The same graph numbered from 0 is refused, saying so.
+    outcome r = run(from0(in));
+    EXPECT_REFUSED(r, "; every node but the last is some node's successor, as in a file that numbers its nodes "
+                      "from 0: nodes are numbered from 1\n") << name;
   }
 }
 

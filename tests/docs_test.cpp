@@ -47,6 +47,13 @@ TEST(Docs, CheckFlagsEveryBadLineAndNothingElse) {
             "3: 1 4 \n4: 1\t4\n5: \n6: 2 5\n7: 1 0\n8: 1 7\n9: 1 4294967298\nonly 9 node lines for 10 nodes\n");
   for (const char *ok : {"diamond.txt", "lattice.txt", "crlf.txt"})
     EXPECT_EQ(flags(std::string(SOURCE_DIR "/examples/") + ok), "") << ok;
+  EXPECT_EQ(flags("/dev/null"), "");  // an empty file has no node line to flag
+}
+
+TEST(Docs, ManPageNamesTheOptions) {
+  std::string man = contents(SOURCE_DIR "/docs/pathcount.1");
+  for (const char *option : {".B \\-\\-help\n", ".B \\-\\-version\n"})
+    EXPECT_NE(man.find(std::string(".TP\n") + option), std::string::npos) << option;
 }
 
 TEST(Docs, ManPageHasTheSameCheck) {

@@ -1,7 +1,9 @@
-// Random small graphs from a fixed seed against an oracle that works
-// from the definitions alone: the end node found by following first
-// successors, the paths enumerated one by one, a cycle found by asking
-// whether a reachable node reaches itself.
+// Random graphs from a fixed seed against oracles that work from the
+// definitions alone: the end node found by following first successors,
+// the paths enumerated one by one (or, for large graphs, counted by
+// memoised recursion), a cycle found by asking whether a node reaches
+// itself. Then the mistakes people make in such files, which must never
+// give a count that is wrong without a refusal or a warning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,29 +47,77 @@ std::string oracle(const Graph &g) {
   std::vector<bool> from(n);
   from[start] = true;
   reach(g, start, from);
-  for (size_t u = 0; u < n; u++) {
+  for (size_t u = 0; u < n; u++) {  // a cycle anywhere, reached or not
     std::vector<bool> back(n);
     reach(g, u, back);
-    if (from[u] && back[u]) return "refuse";
+    if (back[u]) return "refuse";
   }
   size_t end = start;
   while (!g[end].empty()) end = g[end][0];
   return std::to_string(paths(g, start, end) % MOD) + "\n";
 }
 
-// Writes g in the input format, with CR LF line ends when crlf.
-std::string text(const Graph &g, bool crlf) {
+// Writes g in the input format, with CR LF line ends when crlf, its
+// nodes numbered from base.
+std::string text(const Graph &g, bool crlf, size_t base = 1) {
   const char *nl = crlf ? "\r\n" : "\n";
   std::string s = std::to_string(g.size()) + nl;
   for (const auto &l : g) {
     s += std::to_string(l.size());
     for (size_t x : l) {
       s += ' ';
-      s += std::to_string(x + 1);
+      s += std::to_string(x + base);
     }
     s += nl;
   }
   return s;
+}
+
+// Counts the paths from u to t modulo MOD, each node's count once.
+long long count(const Graph &g, size_t u, size_t t, std::vector<long long> &memo) {
+  if (u == t) return 1;
+  if (memo[u] < 0) {
+    memo[u] = 0;
+    for (size_t s : g[u]) memo[u] = (memo[u] + count(g, s, t, memo)) % MOD;
+  }
+  return memo[u];
+}
+
+// A random DAG of n nodes numbered in topological order, in which every
+// node but the first has a predecessor before it, so that node 1 is the
+// start node and reaches every other; each node lists up to wide
+// successors, the first often its next node (a deep search).
+Graph topological(std::mt19937 &rng, size_t n, size_t wide) {
+  Graph g(n);
+  for (size_t i = 1; i < n; i++) {
+    size_t from = rng() % 3 ? i - 1 : rng() % i;
+    g[from].push_back(i);
+  }
+  for (size_t i = 0; i + 1 < n; i++)
+    for (size_t k = rng() % (wide + 1); k > 0; k--) g[i].push_back(i + 1 + rng() % (n - i - 1));
+  for (auto &l : g)
+    if (!l.empty() && rng() % 2) std::swap(l[0], l[rng() % l.size()]);
+  return g;
+}
+
+// Returns the lines of s, each with its line feed.
+std::vector<std::string> split(const std::string &s) {
+  std::vector<std::string> l;
+  for (size_t at = 0; at < s.size();) {
+    size_t nl = s.find('\n', at);
+    l.push_back(s.substr(at, nl - at + 1));
+    at = nl + 1;
+  }
+  return l;
+}
+
+// Says what keeps r from being a refusal, a warned count or the count
+// want given silently: "" when it is one.
+std::string not_sound(const outcome &r, const std::string &want) {
+  if (r.status == 1) return not_refused(r);
+  if (r.status == 0 && count_line(r.out) && warning_line(r.err)) return "";
+  if (r.status == 0 && r.out == want && r.err.empty()) return "";
+  return "status " + std::to_string(r.status) + ", stdout " + r.out + ", stderr " + r.err + ", want " + want;
 }
 
 TEST(Property, RandomGraphsMatchPathEnumeration) {
@@ -97,6 +147,49 @@ TEST(Property, RandomGraphsMatchPathEnumeration) {
     }
   }
   EXPECT_GT(refused, 0);  // the cycle cases were met
+}
+
+}  // namespace
+
+namespace {
+
+// Graphs from tens to over a thousand nodes, with wide nodes: searches
+// deeper than the main thread's share and batches of numbers crossed.
+// Each as written must print its count silently; numbered from 0 it
+// must be refused as such; with a blank line inserted before a node
+// line, or a trailing space after one, it must be refused, warned of,
+// or (where the mistake changes nothing) counted right.
+TEST(Property, CommonMistakesNeverGiveASilentWrongCount) {
+  SKIP_UNDER_MEMCHECK();
+  std::mt19937 rng(15);
+  int warned = 0;
+  for (int round = 0; round < 120; round++) {
+    size_t n = 2 + rng() % (round % 4 == 0 ? 1500 : 200);
+    Graph g = topological(rng, n, round % 3 == 0 ? 12 : 3);
+    std::vector<long long> memo(n, -1);
+    size_t end = 0;
+    while (!g[end].empty()) end = g[end][0];
+    std::string want = std::to_string(count(g, 0, end, memo)) + "\n", good = text(g, false);
+    EXPECT_EQ(run(good), (outcome{want, "", 0})) << good;
+
+    outcome zero = run(text(g, false, 0));
+    EXPECT_REFUSED(zero, "; every node but the last is some node's successor, as in a file that numbers its nodes "
+                         "from 0: nodes are numbered from 1\n") << text(g, false, 0);
+
+    std::vector<std::string> lines = split(good);
+    size_t at = 1 + rng() % n;  // a node line
+    std::string blank, space;
+    for (size_t i = 0; i < lines.size(); i++) {
+      blank += (i == at ? "\n" : "") + lines[i];
+      space += i == at ? lines[i].substr(0, lines[i].size() - 1) + " \n" : lines[i];
+    }
+    for (const std::string &bad : {blank, space}) {
+      outcome r = run(bad);
+      EXPECT_EQ(not_sound(r, want), "") << bad;
+      warned += warning_line(r.err);
+    }
+  }
+  EXPECT_GT(warned, 0);  // graphs that still read as graphs were met
 }
 
 }  // namespace

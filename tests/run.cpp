@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -34,8 +35,7 @@ bool wrapped() { return !wrapper().empty(); }
 
 bool other_binary() { return binary() != PATHCOUNT_BIN; }
 
-// Tells whether the binary under test ends its lines in CR LF.
-static bool crlf() {
+bool crlf_binary() {
   const char *eol = getenv("PATHCOUNT_EOL");
   return eol && strcmp(eol, "crlf") == 0;
 }
@@ -54,14 +54,18 @@ static std::string lines(const std::string &s, bool crlf) {
   return t;
 }
 
-// Runs argv with env added to the environment and input on stdin; its
-// lines end in CR LF where crlf says so.
+// Runs argv with env added to the environment and input on stdin (or,
+// with in_fd, that descriptor); its lines end in CR LF where crlf says
+// so. typed, when given, is written to tty, the other end of in_fd,
+// once the program runs.
 static outcome spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                     const std::string &input, bool crlf) {
-  int in = memfile(input), out = memfile(""), err = memfile("");
+                     const std::string &input, bool crlf, int in_fd = -1, int tty = -1,
+                     const std::string &typed = "") {
+  int in = in_fd >= 0 ? in_fd : memfile(input), out = memfile(""), err = memfile("");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    if (in_fd >= 0) setsid();
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -73,6 +77,8 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
     _exit(127);
   }
   close(in);
+  if (tty >= 0 && write(tty, typed.data(), typed.size()) != (ssize_t)typed.size())
+    throw std::runtime_error("cannot type on the terminal");
   int st = 0;
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }
@@ -85,7 +91,19 @@ outcome run(const std::string &input, const std::vector<std::string> &args,
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
   argv.insert(argv.end(), args.begin(), args.end());
-  return spawn(argv, env, input, crlf());
+  return spawn(argv, env, input, crlf_binary());
+}
+
+outcome run_terminal(const std::string &input) {
+  int tty = posix_openpt(O_RDWR | O_NOCTTY);
+  if (tty < 0 || grantpt(tty) != 0 || unlockpt(tty) != 0) throw std::runtime_error("no terminal to be had");
+  int in = open(ptsname(tty), O_RDWR | O_NOCTTY);
+  if (in < 0) throw std::runtime_error("cannot open the terminal");
+  std::vector<std::string> argv = wrapper();
+  argv.push_back(binary());
+  outcome r = spawn(argv, {}, "", crlf_binary(), in, tty, input + "\x04");  // Ctrl-D ends the input
+  close(tty);
+  return r;
 }
 
 outcome run_host(const std::string &input) { return spawn({PATHCOUNT_BIN}, {}, input, false); }
@@ -111,7 +129,7 @@ static std::string command() {
 }
 
 outcome shell(const std::string &script, const std::string &input) {
-  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input, crlf());
+  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input, crlf_binary());
 }
 
 std::string chain(int n) {

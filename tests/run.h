@@ -26,6 +26,14 @@ struct outcome {
 outcome run(const std::string &input, const std::vector<std::string> &args = {},
             const std::vector<std::string> &env = {});
 
+// Runs pathcount with a terminal as standard input, on which input is
+// typed and then the end of input (Ctrl-D).
+outcome run_terminal(const std::string &input);
+
+// Tells whether the binary under test ends its lines in CR LF, as
+// Windows does (PATHCOUNT_EOL=crlf).
+bool crlf_binary();
+
 // Runs "/bin/sh -c script" with input as standard input and $PATHCOUNT
 // naming a command that starts pathcount (through the wrapper, if any).
 outcome shell(const std::string &script, const std::string &input = "");
@@ -53,6 +61,12 @@ std::string chain(int n);
 // Tells whether s is one refusal line: "pathcount: ", text, a line feed.
 inline bool refusal_line(const std::string &s) {
   return s.rfind("pathcount: ", 0) == 0 && s.size() > 12 && s.find('\n') == s.size() - 1;
+}
+
+// Tells whether s is one warning line: "pathcount: warning: ", text, a
+// line feed.
+inline bool warning_line(const std::string &s) {
+  return s.rfind("pathcount: warning: ", 0) == 0 && s.size() > 21 && s.find('\n') == s.size() - 1;
 }
 
 // Tells whether s is one line of digits, a count below the modulus

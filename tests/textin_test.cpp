@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "files.h"
 #include "sysio.h"
@@ -74,6 +75,28 @@ TEST(Textin, SpecialBytesAnywhereInLongBlocks) {
       for (size_t block : {raw.size(), (size_t)129, (size_t)200})
         ASSERT_EQ(translate(raw, block), model(raw)) << testing::PrintToString(sp) << " at " << at << " block " << block;
     }
+}
+
+// Reads all of data through textin, block bytes at a time, and tells
+// whether it saw a lone CR: one before a digit or a space.
+bool lone(const std::string &data, size_t block) {
+  textin t;
+  tin_open(&t, memfile(data));
+  std::string b(block, '\0');
+  while (tin_read(&t, b.data(), block) > 0) {
+  }
+  tin_close(&t);
+  return t.lone;
+}
+
+TEST(Textin, LoneCarriageReturnIsNoted) {
+  const std::pair<std::string, bool> marks[] = {
+      {"4\r2 2 3\r", true}, {"1\r 2", true},     {"4\r\n2 2 3\r\n", false}, {"2\r\r\n", false},
+      {"2\r\x1a", false},    {"4\r\0\n\0"s, false}, {"2\r", false},            {"2 3", false},
+  };
+  for (const auto &[raw, want] : marks)
+    for (size_t block = 1; block <= raw.size() + 1; block++)
+      EXPECT_EQ(lone(raw, block), want) << "block " << block << " raw " << testing::PrintToString(raw);
 }
 
 TEST(Textin, CrEndingBlockEscapesEofByteInNext) {

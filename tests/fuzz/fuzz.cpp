@@ -10,7 +10,8 @@
 // A refusal comes back here instead of exiting, and the search runs on
 // this thread (inline_stack.cpp): inputs are small.
 // Oracle, beyond no crash and no sanitizer report: status 0 with one
-// count line and nothing on stderr, or a refusal (tests/run.h); and an
+// count line and nothing or one warning on stderr, or a refusal
+// (tests/run.h); and an
 // input without CR prints the same with its line feeds made CR LF.
 #define main pathcount_main
 #include "../../src/c.cpp"
@@ -40,7 +41,8 @@ static outcome once(const uint8_t *data, size_t n) {
   size_t en = 0;
   stderr = open_memstream(&eb, &en);
   int status = 1;
-  if (setjmp(back) == 0) status = pathcount_main();
+  static char name[] = "pathcount", *argv[] = {name, nullptr};
+  if (setjmp(back) == 0) status = pathcount_main(1, argv);
   fclose(stderr);
   stderr = err0;
   dup2(out0, 1);
@@ -60,7 +62,8 @@ static outcome once(const uint8_t *data, size_t n) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   outcome r = once(data, size);
-  if (!(r.status == 0 && count_line(r.out) && r.err.empty()) && not_refused(r) != "") broken("output", r);
+  if (!(r.status == 0 && count_line(r.out) && (r.err.empty() || warning_line(r.err))) && not_refused(r) != "")
+    broken("output", r);
   // Without a CR in the input, CR LF line ends must read exactly as LF.
   std::string crlf;
   for (size_t i = 0; i < size; i++) {
