@@ -41,6 +41,15 @@ std::string times(const std::string &s, int n) {
   return r;
 }
 
+// 513 node lines, 1024 numbers on the first 512 (a chain) and then one
+// long number alone, without a line feed, that the token reader parses
+// in a batch of its own; node 514's line is missing.
+std::string alone_after_a_batch() {
+  std::string s = "514\n";
+  for (int i = 1; i <= 512; i++) s += "1 " + std::to_string(i + 1) + "\n";
+  return s + std::string(100, '0');
+}
+
 // Text as UTF-16LE, as PowerShell's > writes it, with or without its
 // byte order mark.
 std::string utf16(const std::string &ascii, bool mark) {
@@ -129,6 +138,9 @@ const Case cases[] = {
     {"missing_lines_read_as_zero", "3\n1 2\n", "1\n",
      "pathcount: warning: line 3: the input ends after 1 of the 3 node lines, and the missing ones read "
      "as nodes without successors\n"},
+    {"missing_line_after_a_batch", alone_after_a_batch(), "1\n",
+     "pathcount: warning: line 515: the input ends after 513 of the 514 node lines, and the missing ones read as "
+     "nodes without successors\n"},
     {"last_line_without_line_feed", "2\n1 2", "1\n",
      "pathcount: warning: line 3: the input ends after 1 of the 2 node lines, and the missing ones read "
      "as nodes without successors\n"},
