@@ -5,6 +5,9 @@
 #include <iostream>
 #include <vector>
 
+// The int node s as an index.
+static size_t at(int s) { return (size_t)s; }
+
 int main() {
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
@@ -14,37 +17,37 @@ int main() {
     std::cout << 0 << "\n";
     return 0;
   }
-  std::vector<std::vector<int>> g(n);
-  std::vector<int> indeg(n);
-  for (int i = 0; i < n; i++) {
+  std::vector<std::vector<int>> g(at(n));
+  std::vector<int> indeg(at(n));
+  for (auto &l : g) {
     int k = 0;
     std::cin >> k;
-    g[i].resize(k);
-    for (int &s : g[i]) {
+    l.resize(at(k));
+    for (int &s : l) {
       std::cin >> s;
-      indeg[--s]++;
+      indeg[at(--s)]++;
     }
   }
   int start = 0;
-  while (start < n && indeg[start]) start++;
+  while (start < n && indeg[at(start)]) start++;
   int end = start;
-  while (!g[end].empty()) end = g[end][0];
+  while (!g[at(end)].empty()) end = g[at(end)][0];
   std::vector<int> order, left = indeg;  // Kahn's order of all nodes
-  order.reserve(n);
+  order.reserve(at(n));
   for (int i = 0; i < n; i++)
-    if (!left[i]) order.push_back(i);
+    if (!left[at(i)]) order.push_back(i);
   for (size_t h = 0; h < order.size(); h++)
-    for (int s : g[order[h]])
-      if (--left[s] == 0) order.push_back(s);
-  std::vector<int> res(n);
-  res[end] = 1;
+    for (int s : g[at(order[h])])
+      if (--left[at(s)] == 0) order.push_back(s);
+  std::vector<int> res(at(n));
+  res[at(end)] = 1;
   for (size_t h = order.size(); h-- > 0;) {
     int u = order[h];
     if (u == end) continue;
     long long r = 0;
-    for (int s : g[u]) r = (r + res[s]) % MOD;
-    res[u] = (int)r;
+    for (int s : g[at(u)]) r = (r + res[at(s)]) % MOD;
+    res[at(u)] = (int)r;
   }
-  std::cout << res[start] << "\n";
+  std::cout << res[at(start)] << "\n";
   return 0;
 }

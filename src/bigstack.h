@@ -14,9 +14,9 @@
 
 #include <cstddef>
 
-// Reserves a stack of size bytes for stack_run, once. Returns 0, or -1
+// Reserves a stack of n bytes for stack_run, once. Returns 0, or -1
 // when it cannot be had (errno set where the system says why).
-int stack_reserve(size_t size);
+int stack_reserve(size_t n);
 
 // Runs fn(arg) on the reserved stack and waits for it to return.
 // Returns 0, or -1 when no stack is reserved or the thread cannot be

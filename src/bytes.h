@@ -49,7 +49,7 @@ static inline uint64_t sep_mask_sse2(const char *b, uint64_t &odd) {
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   uint64_t sp = 0, dg = 0;
   for (int i = 0; i < 4; i++) {
-    __m128i x = _mm_loadu_si128((const __m128i *)(b + 16 * i));
+    __m128i x = _mm_loadu_si128((const __m128i *)(b + 16 * (size_t)i));
     __m128i s = _mm_cmpeq_epi8(x, space);
     __m128i d = _mm_sub_epi8(x, zero);  // a digit's value: unsigned, at most 9 exactly for digits
     __m128i isd = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
@@ -68,7 +68,7 @@ static inline uint64_t lf_mask(const char *b) {
 #ifdef __SSE2__
   const __m128i lf = _mm_set1_epi8('\n');
   for (int i = 0; i < 4; i++)
-    m |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(b + 16 * i)), lf))
+    m |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i *)(b + 16 * (size_t)i)), lf))
          << (16 * i);
 #else
   for (int i = 0; i < 64; i++) m |= (uint64_t)(b[i] == '\n') << i;
@@ -92,7 +92,7 @@ static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 #include <immintrin.h>
 
 // Tells whether this CPU runs the AVX2 forms.
-static inline bool have_avx2() {
+static inline bool have_avx2() noexcept {
   __builtin_cpu_init();  // may run before the runtime's own start-up has done it
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
          __builtin_cpu_supports("bmi2");
@@ -107,7 +107,7 @@ __attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char 
   const __m256i space = _mm256_set1_epi8(' '), zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
   uint64_t sp = 0, dg = 0;
   for (int i = 0; i < 2; i++) {
-    __m256i x = _mm256_loadu_si256((const __m256i *)(b + 32 * i));
+    __m256i x = _mm256_loadu_si256((const __m256i *)(b + 32 * (size_t)i));
     __m256i d = _mm256_sub_epi8(x, zero);
     __m256i isd = _mm256_cmpeq_epi8(_mm256_min_epu8(d, nine), d);
     sp |= (uint64_t)(uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, space)) << (32 * i);
@@ -133,7 +133,7 @@ __attribute__((target("avx2"))) static inline size_t find2_avx2(const char *b, s
   for (; i + 128 <= n; i += 128) {
     __m256i m = _mm256_setzero_si256();
     for (int t = 0; t < 4; t++) {
-      __m256i a = _mm256_loadu_si256((const __m256i *)(b + i + 32 * t));
+      __m256i a = _mm256_loadu_si256((const __m256i *)(b + i + 32 * (size_t)t));
       m = _mm256_or_si256(m, _mm256_or_si256(_mm256_cmpeq_epi8(a, vx), _mm256_cmpeq_epi8(a, vy)));
     }
     if (!_mm256_testz_si256(m, m)) break;

@@ -58,8 +58,8 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // The refusals, declared here and written at the end of the file, out
 // of the way of the hot code: each writes one "pathcount: " line on
 // stderr and exits with status 1.
-[[noreturn]] COLD __attribute__((format(printf, 1, 2))) static void fail(const char *fmt, ...);
-[[noreturn]] COLD __attribute__((format(printf, 1, 2))) static void failio(const char *fmt, ...);
+enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
+[[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
 [[noreturn]] COLD static void refusehead();
 [[noreturn]] COLD static void refusecount(int node, int n);
 [[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
@@ -135,10 +135,11 @@ void pathcount_reset() {
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
   memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
-  memset(input, 0, (size_t)have + 64);
+  memset(input, 0, (size_t)(have > BLOCK ? have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
   memset(qs, 0, sizeof qs);
   memset(head, 0, sizeof head);
+  memset(msg, 0, sizeof msg);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = wb = 0;
   spent = 0;
@@ -166,7 +167,7 @@ static void bigpages(void *a, size_t used, size_t all) {
 // error; returns the count, 0 at the end of the input.
 static int readat(int at, int n) {
   long k = tin_read(&fn, input + at, (size_t)n);
-  if (k < 0) failio("cannot read the input: %s", strerror(errno));
+  if (k < 0) fail(IO, "cannot read the input: %s", strerror(errno));
   return (int)k;
 }
 
@@ -198,7 +199,7 @@ static int peekc() {
 // Passes over the count read's next byte, counting its line feeds into
 // line0; more than MAXT bytes before the first node line are refused.
 static void step() {
-  if (++spent > MAXT) fail("line %d: more than %d bytes of blank space and zeros around the node count", line0, MAXT);
+  if (++spent > MAXT) fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", line0, MAXT);
   if (input[rp++] == '\n') line0++;
 }
 
@@ -220,11 +221,12 @@ static void getcount() {
   }
   if (!is_digit((char)ch)) refusehead();
   char d[24];  // the count as written, for the messages: sign, significant digits
-  int nd = neg;
+  const int sign = neg ? 1 : 0;  // bytes of d the sign takes
+  int nd = sign;
   d[0] = '-';
   long long n = 0;
   for (; is_digit((char)ch); step(), ch = peekc()) {
-    if (nd == neg && ch == '0') continue;  // a leading zero
+    if (nd == sign && ch == '0') continue;  // a leading zero
     if (nd == (int)sizeof d - 4) {  // an endless count: stop here
       memcpy(d + nd, "...", 3);
       nd += 3;
@@ -233,10 +235,10 @@ static void getcount() {
     d[nd++] = (char)ch;
     if (n <= MAXN) n = n * 10 + (ch - '0');
   }
-  if (nd == neg) d[nd++] = '0';
+  if (nd == sign) d[nd++] = '0';
   d[nd] = 0;
-  if (neg && n != 0) fail("line %d: node count \"%s\" is negative", line0, d);
-  if (n > MAXN) fail("line %d: node count \"%s\" is above the limit of %d nodes", line0, d, MAXN);
+  if (neg && n != 0) fail(TEXT, "line %d: node count \"%s\" is negative", line0, d);
+  if (n > MAXN) fail(TEXT, "line %d: node count \"%s\" is above the limit of %d nodes", line0, d, MAXN);
   c = (int)n;
   int countline = line0;
   while (white(peekc())) step();
@@ -296,7 +298,7 @@ static void getinput() {
     if (i == c) break;
     if (have == MAXT) {  // full: only the end of the input may follow
       if (readat(MAXT, 1) > 0)
-        fail("line %d (node %d): the node lines pass the limit of %d bytes", line0 + i, i + 1, MAXT);
+        fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", line0 + i, i + 1, MAXT);
       break;
     }
     int k = more(have);
@@ -563,7 +565,7 @@ static void put(const char *text, const char *what) {
       size_t len = b == l ? (size_t)(nl - l) : strlen(io_eol);
       for (size_t o = 0; o < len;) {
         long k = io_write(1, b + o, len - o);
-        if (k <= 0) failio("cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));
+        if (k <= 0) fail(IO, "cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));
         o += (size_t)k;
       }
     }
@@ -574,7 +576,7 @@ static void put(const char *text, const char *what) {
 // Writes the count n as one line.
 static void putcount(int n) {
   char b[16];
-  snprintf(b, sizeof b, "%d\n", n);
+  (void)snprintf(b, sizeof b, "%d\n", n);  // at most 10 digits: it fits
   put(b, "the result");
 }
 
@@ -697,49 +699,39 @@ COLD static void saytext() {
         " carriage return ends no line: the text on its two sides is read as one");
 }
 
-// Writes "pathcount: " and the refusal on stderr, with what the input's
-// text shows where hints, and exits with status 1.
+// Writes "pathcount: ", kind and the message on stderr as one line, and
+// clears the message. A failed write there has nowhere to be told: the
+// exit status still says what happened.
+COLD static void tell(const char *kind) {
+  (void)fprintf(stderr, "pathcount: %s%s%s", kind, msg, io_eol);
+  ml = 0;
+  msg[0] = 0;
+}
+
+// Writes the refusal on stderr, with what the input's text shows where
+// hints, and exits with status 1.
 [[noreturn]] COLD static void refuse(bool hints = true) {
   if (hints) saytext();
-  fputs("pathcount: ", stderr);
-  fputs(msg, stderr);
-  fputs(io_eol, stderr);
+  tell("");
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
 #endif
   exit(1);
 }
 
-// Refuses with the message fmt, with the hints of the input's text or
-// without.
-[[noreturn]] COLD __attribute__((format(printf, 2, 0))) static void vfail(bool hints, const char *fmt, va_list ap) {
+// Refuses with the message fmt: of the input's text, with what the text
+// shows, or of a failed read or write.
+COLD static void fail(failure kind, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
   ml = 0;
   vsay(fmt, ap);
-  refuse(hints);
+  va_end(ap);
+  refuse(kind == TEXT);
 }
 
-// Refuses input with the message fmt.
-COLD static void fail(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vfail(true, fmt, ap);
-}
-
-// Refuses a failed read or write with the message fmt.
-COLD static void failio(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vfail(false, fmt, ap);
-}
-
-// Writes "pathcount: warning: " and the message on stderr, and clears it.
-COLD static void warn() {
-  fputs("pathcount: warning: ", stderr);
-  fputs(msg, stderr);
-  fputs(io_eol, stderr);
-  ml = 0;
-  msg[0] = 0;
-}
+// Writes the warning on stderr.
+COLD static void warn() { tell("warning: "); }
 
 // Returns the offset of the number after the one that begins at from
 // (at most end + 1: the sentinel ends the last).
@@ -913,15 +905,15 @@ COLD static void refusehead() {
 COLD static void refusecount(int node, int n) {
   int k = ns[node];
   char why[96];
-  if (k < 0) snprintf(why, sizeof why, ", a negative count");
-  else snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + k, MAXE);
+  if (k < 0) (void)snprintf(why, sizeof why, ", a negative count");
+  else (void)snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + k, MAXE);
   refusetoken(node + n, node, "successor count", k, why);
 }
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
   char why[64];
-  snprintf(why, sizeof why, " is not a node between 1 and %d", c);
+  (void)snprintf(why, sizeof why, " is not a node between 1 and %d", c);
   refusetoken(node + 1 + i, node, "successor", value, why);
 }
 
@@ -946,7 +938,7 @@ COLD static void refusecycle() {
   if (v[c1] == 2) {  // the start node's search was done: the cycle lies where it does not reach
     k += snprintf(why + k, sizeof why - (size_t)k, " that the start node, node %d, does not reach", c1 + 1);
     if (c1 == c - 1)
-      snprintf(why + k, sizeof why - (size_t)k,
+      (void)snprintf(why + k, sizeof why - (size_t)k,
                "; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
                " nodes are numbered from 1");
   }
@@ -969,8 +961,9 @@ COLD static void warnargs(int argc, char **argv) {
 
 // Tells a user at a terminal how the graph is read there.
 COLD static void noteterminal() {
-  fprintf(stderr, "pathcount: the graph is read from the terminal until the end of input (%s); to count a file: "
-          "pathcount < graph.txt%s", io_eofkey, io_eol);
+  say("the graph is read from the terminal until the end of input (%s); to count a file: pathcount < graph.txt",
+      io_eofkey);
+  tell("");
 }
 
 // Writes the warning of what the text shows of a likely mistake in a

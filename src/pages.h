@@ -6,12 +6,26 @@
 // on arrays aligned to 2 MiB. Elsewhere (other POSIX systems, Windows,
 // where large pages need a privilege) nothing is asked for and the
 // arrays keep only the 64-byte alignment the token reader works in.
+// Under AddressSanitizer, 32 bytes and no huge pages, so that it guards
+// the arrays' ends.
 // Tested: end to end; the benchmark shows the gain.
 #pragma once
 
 #include <cstddef>
 
-#ifdef __linux__
+#if defined(__SANITIZE_ADDRESS__)
+#define PAGES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAGES_ASAN 1
+#endif
+#endif
+
+#if defined(PAGES_ASAN)
+// AddressSanitizer puts no redzone after a global aligned to more than
+// 32 bytes: so aligned, a read past an array's end is reported.
+constexpr size_t PAGES_ALIGN = 32;
+#elif defined(__linux__)
 constexpr size_t PAGES_ALIGN = (size_t)2 << 20;  // a transparent huge page
 #else
 constexpr size_t PAGES_ALIGN = 64;  // a cache line, a token window

@@ -4,8 +4,8 @@
 #include <sys/mman.h>
 
 void pages_huge(void *a, size_t n) {
-#ifdef MADV_HUGEPAGE
-  madvise(a, (n + PAGES_ALIGN - 1) / PAGES_ALIGN * PAGES_ALIGN, MADV_HUGEPAGE);
+#if defined(MADV_HUGEPAGE) && !defined(PAGES_ASAN)
+  (void)madvise(a, (n + PAGES_ALIGN - 1) / PAGES_ALIGN * PAGES_ALIGN, MADV_HUGEPAGE);  // refused: small pages
 #else
   (void)a, (void)n;
 #endif

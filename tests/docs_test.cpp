@@ -29,8 +29,9 @@ std::string flags(const std::string &path) {
   std::string cmd = check();
   size_t name = cmd.rfind(" graph.txt");
   if (name == std::string::npos) return "no graph.txt in the check: " + cmd;
-  cmd.replace(name, std::string::npos, " '" + path + "' 2>&1");
-  FILE *p = popen(cmd.c_str(), "r");
+  cmd.erase(name);
+  cmd += " '" + path + "' 2>&1";
+  FILE *p = popen(cmd.c_str(), "r");  // NOLINT(cert-env33-c): the check is a shell command, run as a user would
   std::string out;
   char b[4096];
   for (size_t k; p && (k = fread(b, 1, sizeof b, p)) > 0;) out.append(b, k);

@@ -71,6 +71,7 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
     dup2(err, 2);
     for (const auto &kv : env) putenv(strdup(kv.c_str()));
     std::vector<char *> a;
+    a.reserve(argv.size() + 1);
     for (const auto &s : argv) a.push_back(const_cast<char *>(s.c_str()));
     a.push_back(nullptr);
     execvp(a[0], a.data());
@@ -124,7 +125,7 @@ static std::string command() {
   if (write(fd, s.data(), s.size()) != (ssize_t)s.size() || fchmod(fd, 0700) != 0)
     throw std::runtime_error("cannot write the wrapper script");
   close(fd);
-  atexit([] { unlink(cmd.c_str()); });
+  if (atexit([] { unlink(cmd.c_str()); }) != 0) throw std::runtime_error("cannot remove the wrapper script at exit");
   return cmd = name;
 }
 

@@ -14,7 +14,7 @@
 // (tests/run.h); and an
 // input without CR prints the same with its line feeds made CR LF.
 #define main pathcount_main
-#include "../../src/c.cpp"
+#include "../../src/c.cpp"  // NOLINT(bugprone-suspicious-include): the whole program, state and all
 #undef main
 
 #include <csetjmp>
@@ -25,10 +25,10 @@
 #include "../run.h"
 
 static jmp_buf back;  // where a refusal returns to
-void pathcount_unwind() { longjmp(back, 1); }
+void pathcount_unwind() { longjmp(back, 1); }  // NOLINT(cert-err52-cpp): the program's exit, taken back here
 
 // Runs pathcount's main on the n bytes at data, then clears its state.
-static outcome once(const uint8_t *data, size_t n) {
+outcome pathcount_once(const uint8_t *data, size_t n) {
   static int out0 = dup(1);    // the fuzzer's own stdout
   static FILE *err0 = stderr;  // and stderr stream
   int in = memfile(std::string((const char *)data, n)), out = memfile("");
@@ -36,16 +36,16 @@ static outcome once(const uint8_t *data, size_t n) {
     dup2(in, 0);
     close(in);
   }
-  dup2(out, 1);
+  if (dup2(out, 1) < 0) abort();
   char *eb = nullptr;
   size_t en = 0;
   stderr = open_memstream(&eb, &en);
   int status = 1;
   static char name[] = "pathcount", *argv[] = {name, nullptr};
-  if (setjmp(back) == 0) status = pathcount_main(1, argv);
-  fclose(stderr);
+  if (setjmp(back) == 0) status = pathcount_main(1, argv);  // NOLINT(cert-err52-cpp): see pathcount_unwind
+  (void)fclose(stderr);  // a memory stream: nothing to lose
   stderr = err0;
-  dup2(out0, 1);
+  if (dup2(out0, 1) < 0) abort();
   close(0);
   outcome r{readall(out), std::string(eb, en), status};
   free(eb);
@@ -55,14 +55,14 @@ static outcome once(const uint8_t *data, size_t n) {
 
 // Stops the fuzzer with what broke the oracle.
 [[noreturn]] static void broken(const char *what, const outcome &r) {
-  fprintf(stderr, "fuzz: %s: status %d, stdout \"%s\", stderr \"%s\"\n", what, r.status, r.out.c_str(),
+  (void)fprintf(stderr, "fuzz: %s: status %d, stdout \"%s\", stderr \"%s\"\n", what, r.status, r.out.c_str(),
           r.err.c_str());
   abort();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  outcome r = once(data, size);
-  if (!(r.status == 0 && count_line(r.out) && (r.err.empty() || warning_line(r.err))) && not_refused(r) != "")
+  outcome r = pathcount_once(data, size);
+  if (!(r.status == 0 && count_line(r.out) && (r.err.empty() || warning_line(r.err))) && !not_refused(r).empty())
     broken("output", r);
   // Without a CR in the input, CR LF line ends must read exactly as LF.
   std::string crlf;
@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (data[i] == '\n') crlf += '\r';
     crlf += (char)data[i];
   }
-  if (crlf.size() != size && !(once((const uint8_t *)crlf.data(), crlf.size()) == r)) broken("CR LF differs", r);
+  if (crlf.size() != size && !(pathcount_once((const uint8_t *)crlf.data(), crlf.size()) == r)) broken("CR LF differs", r);
   return 0;
 }

@@ -1,6 +1,9 @@
 // replay: runs the fuzz harness once on every file named, or in a
-// directory named, as libFuzzer would on a crash input; exits 0 when
-// none broke the oracle (the harness aborts otherwise).
+// directory named, as libFuzzer would on a crash input; then runs them
+// all again in the opposite order, and requires each to give the same
+// outcome both times, so that state one run leaves behind shows. Exits
+// 0 when none broke the oracle (the harness aborts otherwise) and none
+// changed.
 // Usage: pathcount_replay FILE|DIR...
 #include <algorithm>
 #include <cstdint>
@@ -10,8 +13,10 @@
 #include <vector>
 
 #include "../files.h"
+#include "../run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+outcome pathcount_once(const uint8_t *data, size_t n);
 
 int main(int argc, char **argv) {
   namespace fs = std::filesystem;
@@ -23,14 +28,23 @@ int main(int argc, char **argv) {
       files.emplace_back(argv[i]);
   }
   std::sort(files.begin(), files.end());
+  std::vector<std::string> inputs;
+  std::vector<outcome> forwards;
   for (const auto &f : files) {
     std::string s;
     if (!readfile(f.string(), s)) {
-      fprintf(stderr, "replay: cannot read %s\n", f.c_str());
+      (void)fprintf(stderr, "replay: cannot read %s\n", f.c_str());
       return 1;
     }
     LLVMFuzzerTestOneInput((const uint8_t *)s.data(), s.size());
+    forwards.push_back(pathcount_once((const uint8_t *)s.data(), s.size()));
+    inputs.push_back(s);
   }
-  printf("replay: %zu inputs, no oracle broken\n", files.size());
+  for (size_t i = inputs.size(); i-- > 0;)
+    if (!(pathcount_once((const uint8_t *)inputs[i].data(), inputs[i].size()) == forwards[i])) {
+      (void)fprintf(stderr, "replay: %s gives another outcome after the inputs that follow it\n", files[i].c_str());
+      return 1;
+    }
+  printf("replay: %zu inputs, forwards and backwards, no oracle broken\n", files.size());
   return files.empty() ? 1 : 0;
 }
