@@ -555,21 +555,19 @@ static void count() {
  *** Output.
  ***/
 
-// Writes the lines of text (each ended by \n) to standard output, each
-// with the platform's line end; what names them in the refusal of a
-// failed write.
+// Writes the lines of text (each ended by \n, 1 KiB in all at most) to
+// standard output at once, each with the platform's line end; what
+// names them in the refusal of a failed write.
 static void put(const char *text, const char *what) {
-  for (const char *l = text; *l;) {
-    const char *nl = strchr(l, '\n');
-    for (const char *b : {l, io_eol}) {
-      size_t len = b == l ? (size_t)(nl - l) : strlen(io_eol);
-      for (size_t o = 0; o < len;) {
-        long k = io_write(1, b + o, len - o);
-        if (k <= 0) fail(IO, "cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));
-        o += (size_t)k;
-      }
-    }
-    l = nl + 1;
+  char b[1024];
+  size_t len = 0, eol = strlen(io_eol);
+  for (const char *x = text; *x && len + eol < sizeof b; x++)
+    if (*x == '\n') memcpy(b + len, io_eol, eol), len += eol;
+    else b[len++] = *x;
+  for (size_t o = 0; o < len;) {
+    long k = io_write(1, b + o, len - o);
+    if (k <= 0) fail(IO, "cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));
+    o += (size_t)k;
   }
 }
 

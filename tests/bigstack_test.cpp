@@ -34,9 +34,17 @@ void job(void *n) {
   reached = deep(*(int *)n);
 }
 
+// Before any reservation has succeeded in this process (each test runs
+// in a process of its own, or this one first).
 TEST(Bigstack, RefusesSizeThatCannotBeHad) {
+  EXPECT_EQ(stack_reserve(0), -1);
+  EXPECT_EQ(stack_reserve(SIZE_MAX), -1);  // rounded up to whole pages, it wraps
   EXPECT_EQ(stack_reserve(SIZE_MAX - 4096), -1);
   EXPECT_EQ(stack_reserve(SIZE_MAX - ((size_t)1 << 20)), -1);  // no address space has room
+  int n = 1;
+  reached = 0;
+  EXPECT_EQ(stack_run(job, &n), -1);  // nothing reserved: nothing runs
+  EXPECT_EQ(reached, 0);
 }
 
 TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {

@@ -33,33 +33,37 @@ uint64_t plainlf(const std::string &b) {
   return lf;
 }
 
-// Checks every form of the masks against the definition on window b.
+// Checks every form of the masks against the definition on window b,
+// which stands inside a longer buffer whose bytes on either side (each
+// of a space, a digit, a line feed and another byte) would change the
+// answer of a form that reads past the window.
 void check(const std::string &b) {
   ASSERT_EQ(b.size(), 64u);
-  EXPECT_EQ(lf_mask(b.data()), plainlf(b)) << testing::PrintToString(b);
-#ifdef BYTES_AVX2
-  if (have_avx2()) {
-    EXPECT_EQ(lf_mask_avx2(b.data()), plainlf(b)) << testing::PrintToString(b);
-  }
-#endif
-  uint64_t odd0, odd1;
-  uint64_t want = plain(b, odd0);
-  EXPECT_EQ(sep_mask_scalar(b.data(), odd1), want) << testing::PrintToString(b);
-  EXPECT_EQ(odd1, odd0) << testing::PrintToString(b);
+  uint64_t odd0;
+  const uint64_t want = plain(b, odd0), wantlf = plainlf(b);
+  for (char fill : {' ', '5', '\n', 'x'}) {
+    // 65 bytes before: the window also starts at an address that is not 16-byte aligned.
+    const std::string buf = std::string(65, fill) + b + std::string(64, fill);
+    const char *w = buf.data() + 65;
+    const std::string what = testing::PrintToString(b) + " amid " + testing::PrintToString(std::string(1, fill));
+    EXPECT_EQ(lf_mask(w), wantlf) << what;
+    uint64_t odd1;
+    EXPECT_EQ(sep_mask_scalar(w, odd1), want) << what;
+    EXPECT_EQ(odd1, odd0) << what;
 #ifdef __SSE2__
-  uint64_t odd2;
-  EXPECT_EQ(sep_mask_sse2(b.data() + 0, odd2), want) << testing::PrintToString(b);
-  EXPECT_EQ(odd2, odd0) << testing::PrintToString(b);
-  std::string shifted = " " + b;  // also from an address that is not 16-byte aligned
-  EXPECT_EQ(sep_mask_sse2(shifted.data() + 1, odd2), want);
+    uint64_t odd2;
+    EXPECT_EQ(sep_mask_sse2(w, odd2), want) << what;
+    EXPECT_EQ(odd2, odd0) << what;
 #endif
 #ifdef BYTES_AVX2
-  if (have_avx2()) {
-    uint64_t odd3;
-    EXPECT_EQ(sep_mask_avx2(b.data(), odd3), want) << testing::PrintToString(b);
-    EXPECT_EQ(odd3, odd0) << testing::PrintToString(b);
-  }
+    if (have_avx2()) {
+      uint64_t odd3;
+      EXPECT_EQ(lf_mask_avx2(w), wantlf) << what;
+      EXPECT_EQ(sep_mask_avx2(w, odd3), want) << what;
+      EXPECT_EQ(odd3, odd0) << what;
+    }
 #endif
+  }
 }
 
 TEST(Bytes, MasksOnHandPickedWindows) {

@@ -147,7 +147,42 @@ const Case cases[] = {
     {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n",
      "pathcount: warning: line 3 \"0 5\" holds more numbers than its count \"0\" says, and the rest of "
      "the line is not read\n"},
+    {"nine_digit_numbers_on_a_long_line", "3\n20" + times(" 000000002", 10) + " 000000003" + times(" 000000002", 9) +
+     "\n1 3\n0\n", "20\n", ""},
     // Refusals.
+    {"count_reads_as_minus_one", "4294967295\n", "",
+     "pathcount: line 1: node count \"4294967295\" is above the limit of 524288 nodes\n"},
+    {"backspace_before_count", "\b4\n2 2 3\n1 4\n1 4\n0\n", "",
+     "pathcount: line 1: the input begins with \"\\x084\\n2 2 3\\n1 4\\n1 4\\n0\\n\", not with a node count\n"},
+    {"quoted_24_bytes_whole", "2\n1 123456789012345678901234\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"123456789012345678901234\" (read as 1821814770) is not a node between 1 "
+     "and 2; numbers wrap around at 32 bits\n"},
+    {"quoted_25_bytes_cut", "2\n1 1234567890123456789012345\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"12345678901234567890...\" (read as 1038278521) is not a node between 1 "
+     "and 2; numbers wrap around at 32 bits\n"},
+    {"quote_and_backslash_escaped", "2\n1 2\"\\\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2\\\"\\\\\" (read as 104) is not a node between 1 and 2; every byte but a "
+     "space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"shift_on_a_later_line", "4\n1 2\n2 3 4 \n1 4\n0\n", "",
+     "pathcount: line 4 (node 4): successor \"4\" closes a cycle back to node 4; line 3 \"2 3 4 \" holds more numbers "
+     "than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
+    // A refused number that ends the text, without a final line feed.
+    {"last_successor_out_of_range", "2\n1 3", "", "pathcount: line 2 (node 1): successor \"3\" is not a node between 1 and 2\n"},
+    {"last_successor_a_sign", "2\n1 -", "",
+     "pathcount: line 2 (node 1): successor \"-\" (read as -3) is not a node between 1 and 2; a sign is read as a "
+     "digit, worth its signed byte value minus 48\n"},
+    {"last_count_negative", "1\n-1", "",
+     "pathcount: line 2 (node 1): successor count \"-1\" (read as -29), a negative count; a sign is read as a digit, "
+     "worth its signed byte value minus 48\n"},
+    {"last_count_past_the_limit", "1\n8388609", "",
+     "pathcount: line 2 (node 1): successor count \"8388609\" brings the successors to 8388609, past the limit of "
+     "8388608 in all\n"},
+    {"last_successor_leaves_no_start", "2\n1 2\n1 1", "",
+     "pathcount: line 3 (node 2): successor \"1\": every node is some node's successor, as node 1 is here, so there "
+     "is no start node\n"},
+    {"last_successor_closes_a_cycle", "2\n0\n1 2", "",
+     "pathcount: line 3 (node 2): successor \"2\" closes a cycle back to node 2 that the start node, node 1, does not "
+     "reach\n"},
     {"count_above_limit", "524289\n", "",
      "pathcount: line 1: node count \"524289\" is above the limit of 524288 nodes\n"},
     {"count_negative", "\n-3\n0\n", "", "pathcount: line 2: node count \"-3\" is negative\n"},
@@ -373,6 +408,37 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
     EXPECT_REFUSED(r, "; every node but the last is some node's successor, as in a file that numbers its nodes "
                       "from 0: nodes are numbered from 1\n") << name;
   }
+}
+
+// Node lines that arrive over several reads of a pipe give what the
+// whole file gives: every split point of a few small inputs (none with
+// text after its node lines, which a pipe need not deliver before the
+// program is done), and a writer that sends a byte at a time.
+TEST(Cli, InputInPiecesReadsAsWhole) {
+  const std::string inputs[] = {diamond, "3\n2 2 3 \n1 3\n0\n", "3\n2 2 3\n0\n0\n", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n",
+                                "3\n1 2\n", "2\n1 2\r\r\n0\n"};
+  for (const std::string &in : inputs) {
+    outcome whole = run(in);
+    for (size_t at = 1; at < in.size(); at++)
+      EXPECT_EQ(run_pieces({in.substr(0, at), in.substr(at)}, 2000), whole) << "split at " << at << " of " << in;
+  }
+  std::vector<std::string> bytes;
+  for (char x : diamond) bytes.emplace_back(1, x);
+  EXPECT_EQ(run_pieces(bytes, 300), (outcome{"2\n", "", 0}));
+}
+
+// Runs of successors are checked eight at a time where the CPU allows:
+// a bad one at every place of a run of 20 is the one refused.
+TEST(Cli, BadSuccessorAtEveryPlaceOfARun) {
+  for (const char *bad : {"0", "4"})
+    for (int at = 0; at < 20; at++) {
+      std::string line = "20";
+      for (int i = 0; i < 20; i++) line += i == at ? std::string(" ") + bad : " 2";
+      outcome r = run("3\n" + line + "\n0\n0\n");
+      EXPECT_EQ(r.err, std::string("pathcount: line 2 (node 1): successor \"") + bad + "\" is not a node between 1 and 3" +
+                           (*bad == '0' ? "; nodes are numbered from 1" : "") + "\n")
+          << "at " << at;
+    }
 }
 
 // The token text is read in 64-byte windows; numbers of every length,

@@ -26,6 +26,16 @@ long long paths(const Graph &g, size_t u, size_t t) {
   return n;
 }
 
+// Counts the paths from u to t modulo MOD, each node's count once.
+long long count(const Graph &g, size_t u, size_t t, std::vector<long long> &memo) {
+  if (u == t) return 1;
+  if (memo[u] < 0) {
+    memo[u] = 0;
+    for (size_t s : g[u]) memo[u] = (memo[u] + count(g, s, t, memo)) % MOD;
+  }
+  return memo[u];
+}
+
 // Marks in seen every node reachable from u.
 void reach(const Graph &g, size_t u, std::vector<bool> &seen) {
   for (size_t s : g[u])
@@ -35,8 +45,9 @@ void reach(const Graph &g, size_t u, std::vector<bool> &seen) {
     }
 }
 
-// What pathcount must do with g: "refuse" or the printed count.
-std::string oracle(const Graph &g) {
+// What pathcount must do with g: "refuse" or the printed count, its
+// paths enumerated one by one or, for graphs with too many, counted.
+std::string oracle(const Graph &g, bool enumerate) {
   size_t n = g.size();
   std::vector<bool> incoming(n);
   for (const auto &l : g)
@@ -54,7 +65,8 @@ std::string oracle(const Graph &g) {
   }
   size_t end = start;
   while (!g[end].empty()) end = g[end][0];
-  return std::to_string(paths(g, start, end) % MOD) + "\n";
+  std::vector<long long> memo(n, -1);
+  return std::to_string(enumerate ? paths(g, start, end) % MOD : count(g, start, end, memo)) + "\n";
 }
 
 // Writes g in the input format, with CR LF line ends when crlf, its
@@ -71,16 +83,6 @@ std::string text(const Graph &g, bool crlf, size_t base = 1) {
     s += nl;
   }
   return s;
-}
-
-// Counts the paths from u to t modulo MOD, each node's count once.
-long long count(const Graph &g, size_t u, size_t t, std::vector<long long> &memo) {
-  if (u == t) return 1;
-  if (memo[u] < 0) {
-    memo[u] = 0;
-    for (size_t s : g[u]) memo[u] = (memo[u] + count(g, s, t, memo)) % MOD;
-  }
-  return memo[u];
 }
 
 // A random DAG of n nodes numbered in topological order, in which every
@@ -120,23 +122,24 @@ std::string not_sound(const outcome &r, const std::string &want) {
   return "status " + std::to_string(r.status) + ", stdout " + r.out + ", stderr " + r.err + ", want " + want;
 }
 
-TEST(Property, RandomGraphsMatchPathEnumeration) {
+TEST(Property, RandomGraphsMatchTheDefinitions) {
   SKIP_UNDER_MEMCHECK();
   std::mt19937 rng(20261222);
   int refused = 0;
-  for (int round = 0; round < 400; round++) {
-    size_t n = 1 + rng() % 10;
+  for (int round = 0; round < 600; round++) {
+    bool wide = round % 3 == 2;  // up to 24 successors a node: the runs checked eight at a time
+    size_t n = 1 + rng() % (wide ? 40 : 10);
     std::vector<size_t> order(n);  // edges go forward in this order
     for (size_t i = 0; i < n; i++) order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
     Graph g(n);
     for (size_t i = 0; i + 1 < n; i++)
-      for (size_t k = rng() % 4; k > 0; k--) g[order[i]].push_back(order[i + 1 + rng() % (n - i - 1)]);
+      for (size_t k = rng() % (wide ? 25 : 4); k > 0; k--) g[order[i]].push_back(order[i + 1 + rng() % (n - i - 1)]);
     if (rng() % 6 == 0) {  // now and then an edge backwards: maybe a cycle
       size_t a = rng() % n, b = rng() % n;
       g[order[std::max(a, b)]].push_back(order[std::min(a, b)]);
     }
-    std::string want = oracle(g);
+    std::string want = oracle(g, !wide);
     outcome r = run(text(g, rng() % 2 == 0));
     if (want == "refuse") {
       refused++;

@@ -2,6 +2,7 @@
 #include "run.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,18 +55,29 @@ static std::string lines(const std::string &s, bool crlf) {
   return t;
 }
 
+// How a test feeds the program's standard input while it runs: pieces
+// written in turn to fd, the other end of in, with a pause between them;
+// fd closed after them (a pipe's end of input) or after the program
+// ends (a terminal, which would hang up).
+struct feed {
+  int in = -1, fd = -1;
+  std::vector<std::string> pieces;
+  int pause_us = 0;
+  bool close_first = false;
+};
+
 // Runs argv with env added to the environment and input on stdin (or,
-// with in_fd, that descriptor); its lines end in CR LF where crlf says
-// so. typed, when given, is written to tty, the other end of in_fd,
-// once the program runs.
+// with a feed, its descriptor); its lines end in CR LF where crlf says
+// so.
 static outcome spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
-                     const std::string &input, bool crlf, int in_fd = -1, int tty = -1,
-                     const std::string &typed = "") {
+                     const std::string &input, bool crlf, const feed &f = {}) {
+  const int in_fd = f.in;
   int in = in_fd >= 0 ? in_fd : memfile(input), out = memfile(""), err = memfile("");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (in_fd >= 0) setsid();
+    if (f.fd >= 0) close(f.fd);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -78,8 +90,13 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
     _exit(127);
   }
   close(in);
-  if (tty >= 0 && write(tty, typed.data(), typed.size()) != (ssize_t)typed.size())
-    throw std::runtime_error("cannot type on the terminal");
+  for (size_t i = 0; i < f.pieces.size(); i++) {
+    if (i > 0) usleep((useconds_t)f.pause_us);
+    if (write(f.fd, f.pieces[i].data(), f.pieces[i].size()) == (ssize_t)f.pieces[i].size()) continue;
+    if (errno == EPIPE) break;  // it read all it wanted
+    throw std::runtime_error("cannot feed the input");
+  }
+  if (f.close_first) close(f.fd);
   int st = 0;
   while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
   }
@@ -102,9 +119,18 @@ outcome run_terminal(const std::string &input) {
   if (in < 0) throw std::runtime_error("cannot open the terminal");
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
-  outcome r = spawn(argv, {}, "", crlf_binary(), in, tty, input + "\x04");  // Ctrl-D ends the input
+  outcome r = spawn(argv, {}, "", crlf_binary(), feed{in, tty, {input + "\x04"}});  // Ctrl-D ends the input
   close(tty);
   return r;
+}
+
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
+  signal(SIGPIPE, SIG_IGN);  // a write after the program stopped reading fails instead
+  int p[2];
+  if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
+  std::vector<std::string> argv = wrapper();
+  argv.push_back(binary());
+  return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
 }
 
 outcome run_host(const std::string &input) { return spawn({PATHCOUNT_BIN}, {}, input, false); }

@@ -30,6 +30,10 @@ outcome run(const std::string &input, const std::vector<std::string> &args = {},
 // typed and then the end of input (Ctrl-D).
 outcome run_terminal(const std::string &input);
 
+// Runs pathcount with a pipe as standard input, written in the pieces
+// given, with a pause of pause_us microseconds between them.
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us);
+
 // Tells whether the binary under test ends its lines in CR LF, as
 // Windows does (PATHCOUNT_EOL=crlf).
 bool crlf_binary();

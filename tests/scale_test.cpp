@@ -40,6 +40,15 @@ TEST(Scale, ChainAtFullDepth) {
   EXPECT_EQ(r.out, "1\n");
 }
 
+TEST(Scale, FullGraphWithoutStartNode) {
+  SKIP_UNDER_MEMCHECK();
+  std::string ring = chain(MAXN);  // its last line, "0", made "1 1": every node a successor
+  ring.replace(ring.size() - 2, 2, "1 1\n");
+  EXPECT_EQ(run(ring), (outcome{"", "pathcount: line " + std::to_string(MAXN + 1) + " (node " + std::to_string(MAXN) +
+                                       "): successor \"1\": every node is some node's successor, as node 1 is here, so "
+                                       "there is no start node\n", 1}));
+}
+
 TEST(Scale, SuccessorArrayFull) {
   SKIP_UNDER_MEMCHECK();
   // 32 + 16 * (MAXN - 2) = MAXE successors: 32 * 16^(MAXN - 2) paths.

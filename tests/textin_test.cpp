@@ -129,6 +129,14 @@ TEST(Textin, SizeIsKnownForFilesOnly) {
   EXPECT_EQ(io_size(-1), -1);
 }
 
+TEST(Textin, NothingIsReadAfterClose) {
+  textin t;
+  tin_open(&t, memfile("1 2\n"));
+  tin_close(&t);
+  char b[4];
+  EXPECT_EQ(tin_read(&t, b, sizeof b), 0);
+}
+
 TEST(Textin, ReadErrorIsReturned) {
   textin t;
   tin_open(&t, -1);
