@@ -1,33 +1,45 @@
 // gen: writes a benchmark graph, the same for the same seed, to FILE or
-// to stdout. Usage: gen N SEED [FILE]. Node i lists i+1 and 15 random
-// later nodes, in shuffled order; the last node lists none. At N = 524288
-// that is about 8.39 million successors, 60 MB of text and a search as
-// deep as the node count.
+// to stdout. Usage: gen [--chain | --dense] N SEED [FILE].
+//  - by default node i lists i+1 and 15 random later nodes, in shuffled
+//    order: at N = 524288 about 8.39 million successors, 60 MB of text
+//    and a search as deep as the node count;
+//  - --chain: node i lists i+1 alone (4.6 MB at N = 524288, the deepest
+//    search with the least text);
+//  - --dense: node i lists i+1 and 2047 random later nodes, in shuffled
+//    order (at N = 4096, 8.39 million successors on few, long lines).
+// The last node lists none.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 int main(int argc, char **argv) {
+  long width = 16;  // successors a node lists
+  if (argc > 1 && (strcmp(argv[1], "--chain") == 0 || strcmp(argv[1], "--dense") == 0)) {
+    width = argv[1][2] == 'c' ? 1 : 2048;
+    argv++, argc--;
+  }
   char *rest;
   long n = argc == 3 || argc == 4 ? strtol(argv[1], &rest, 10) : 0;
   if (n < 1 || n > 524288 || *rest != 0) {
-    fprintf(stderr, "usage: gen N SEED [FILE], N from 1 to 524288\n");
+    fprintf(stderr, "usage: gen [--chain | --dense] N SEED [FILE], N from 1 to 524288\n");
     return 2;
   }
   std::mt19937_64 rng(strtoull(argv[2], nullptr, 10));
   std::string out = std::to_string(n) + "\n";
-  long s[16];
+  std::vector<long> s((size_t)width);
   for (long i = 1; i <= n; i++) {
     if (i == n) {
       out += "0\n";
       break;
     }
     s[0] = i + 1;
-    for (int k = 1; k < 16; k++) s[k] = i + 1 + (long)(rng() % (unsigned long)(n - i));
-    std::shuffle(s, s + 16, rng);
-    out += "16";
+    for (size_t k = 1; k < s.size(); k++) s[k] = i + 1 + (long)(rng() % (unsigned long)(n - i));
+    std::shuffle(s.begin(), s.end(), rng);
+    out += std::to_string(width);
     for (long x : s) {
       out += ' ';
       out += std::to_string(x);

@@ -5,7 +5,8 @@
 // costs memory only as it is used), and ends in a guard page, so that an
 // overflow faults instead of writing over other memory. The function
 // runs on a thread that uses that stack; the caller waits for it.
-// POSIX: a mapping made by hand and a thread given it as its stack.
+// POSIX: a mapping made by hand and a thread given it as its stack;
+// on Linux all but its top 2 MiB asked for transparent huge pages.
 // Windows: a thread created with its stack reserved at that size, which
 // checks the size it got and waits for stack_run's job.
 // Tested: tests/bigstack_test.cpp (deep recursion, a refused size; on

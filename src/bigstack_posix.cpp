@@ -31,6 +31,12 @@ int stack_reserve(size_t n) {
   }
   base = (char *)m + page;
   size = n;
+#ifdef MADV_HUGEPAGE
+  // A deep search faults its stack in far fewer pages as huge ones: all
+  // but the top 2 MiB, which a shallow search keeps to small pages.
+  const size_t top = (size_t)2 << 20;
+  if (n > top) (void)madvise(base, n - top, MADV_HUGEPAGE);  // refused: small pages
+#endif
   return 0;
 }
 

@@ -7,7 +7,12 @@
 // lowest-numbered node that no node lists as a successor; the end node
 // is the first node a depth-first search from it finishes, the sink
 // reached by following first-listed successors. Standard input is read
-// as a DOS text stream (textin.h); only the N node lines are read.
+// as a DOS text stream (textin.h); only the N node lines are read. A
+// cycle anywhere is refused, also where the start node does not reach.
+// Where the text shows a likely mistake in a graph it counts (a line
+// whose numbers do not match its count, missing lines, text after the
+// node lines), one warning line follows the count. Arguments are not
+// read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; the
 // text is read in large blocks straight into one buffer, its numbers
@@ -17,12 +22,14 @@
 // and a 64 MiB search stack had at start (bigstack.h). Reading reads at
 // most 64 MiB before the node lines and 64 MiB of them. A refusal finds
 // its line and text again on its own path only.
-// Exit: 0 with the count; 1 with one "pathcount: " line on stderr for
-// input it cannot count or a failed read or write; 255 when the search
-// stack cannot be had (before reading; where the system refuses its
-// thread, after).
-// Tested: tests/cli_test.cpp (reading rules, refusals, their messages),
-// property_test.cpp (random DAGs against path enumeration), scale_test.cpp
+// Exit: 0 with the count (and perhaps one "pathcount: warning: " line
+// on stderr); 1 with one "pathcount: " line on stderr for input it
+// cannot count or a failed read or write; 255 when the search stack
+// cannot be had (before reading; where the system refuses its thread,
+// after).
+// Tested: tests/cli_test.cpp (reading rules, refusals and warnings, whole
+// messages), property_test.cpp (random DAGs against their definitions;
+// the common mistakes never a silent wrong count), scale_test.cpp
 // (full depth and capacities), fault_test.cpp (endless and hostile input,
 // failed writes, stack and address-space limits), each against every
 // platform's binary; fuzzed by tests/fuzz.
