@@ -289,6 +289,12 @@ const Case cases[] = {
      "pathcount: line 1: the input begins with \"\\xef\\xbb\\xbf\", not with a node count; the input "
      "begins with a UTF-8 byte order mark: save it as plain text without one (ASCII, or UTF-8 without "
      "BOM)\n"},
+    {"utf16_mark_alone", "\xff\xfe", "",
+     "pathcount: line 1: the input begins with \"\\xff\\xfe\", not with a node count; the input looks like UTF-16 text "
+     "(as PowerShell's > writes it): save it as plain text, ASCII or UTF-8 (Out-File -Encoding ascii)\n"},
+    {"utf16_big_endian_mark_alone", "\xfe\xff", "",
+     "pathcount: line 1: the input begins with \"\\xfe\\xff\", not with a node count; the input looks like UTF-16 "
+     "big-endian text: save it as plain text, ASCII or UTF-8\n"},
     {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
      "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",
