@@ -567,10 +567,11 @@ static void count() {
 // names them in the refusal of a failed write.
 static void put(const char *text, const char *what) {
   char b[1024];
-  size_t len = 0, eol = strlen(io_eol);
-  for (const char *x = text; *x && len + eol < sizeof b; x++)
-    if (*x == '\n') memcpy(b + len, io_eol, eol), len += eol;
-    else b[len++] = *x;
+  size_t len = 0;
+  for (const char *x = text; *x && len + 2 < sizeof b; x++)  // a line end takes at most 2 bytes
+    if (*x != '\n') b[len++] = *x;
+    else
+      for (const char *y = io_eol; *y;) b[len++] = *y++;
   for (size_t o = 0; o < len;) {
     long k = io_write(1, b + o, len - o);
     if (k <= 0) fail(IO, "cannot write %s: %s", what, strerror(k < 0 ? errno : EIO));

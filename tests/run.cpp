@@ -125,7 +125,8 @@ outcome run_terminal(const std::string &input) {
 }
 
 outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
-  signal(SIGPIPE, SIG_IGN);  // a write after the program stopped reading fails instead
+  if (signal(SIGPIPE, SIG_IGN) == SIG_ERR)  // a write after the program stopped reading fails instead
+    throw std::runtime_error("cannot ignore SIGPIPE");
   int p[2];
   if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
   std::vector<std::string> argv = wrapper();
