@@ -166,6 +166,9 @@ const Case cases[] = {
     {"shift_on_a_later_line", "4\n1 2\n2 3 4 \n1 4\n0\n", "",
      "pathcount: line 4 (node 4): successor \"4\" closes a cycle back to node 4; line 3 \"2 3 4 \" holds more numbers "
      "than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
+    {"fewer_on_an_earlier_line", "4\n2 2\n3 4\n0\n0\n", "",
+     "pathcount: line 4 (node 2): successor \"0\" is not a node between 1 and 4; line 2 \"2 2\" holds fewer numbers "
+     "than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
     // A refused number that ends the text, without a final line feed.
     {"last_successor_out_of_range", "2\n1 3", "", "pathcount: line 2 (node 1): successor \"3\" is not a node between 1 and 2\n"},
     {"last_successor_a_sign", "2\n1 -", "",
