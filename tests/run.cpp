@@ -78,6 +78,7 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
   if (pid == 0) {
     if (in_fd >= 0) setsid();
     if (f.fd >= 0) close(f.fd);
+    (void)signal(SIGPIPE, SIG_DFL);  // as a shell would start it
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -125,13 +126,17 @@ outcome run_terminal(const std::string &input) {
 }
 
 outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
-  if (signal(SIGPIPE, SIG_IGN) == SIG_ERR)  // a write after the program stopped reading fails instead
-    throw std::runtime_error("cannot ignore SIGPIPE");
+  // A write after the program stopped reading fails with EPIPE instead
+  // of ending the test; the program and later tests get SIGPIPE back.
+  void (*was)(int) = signal(SIGPIPE, SIG_IGN);
+  if (was == SIG_ERR) throw std::runtime_error("cannot ignore SIGPIPE");
   int p[2];
   if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
-  return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
+  outcome r = spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
+  if (signal(SIGPIPE, was) == SIG_ERR) throw std::runtime_error("cannot restore SIGPIPE");
+  return r;
 }
 
 outcome run_host(const std::string &input) { return spawn({PATHCOUNT_BIN}, {}, input, false); }
