@@ -9,7 +9,8 @@
 // on Linux all but its top 2 MiB asked for transparent huge pages.
 // Windows: a thread created with its stack reserved at that size, which
 // checks the size it got and waits for stack_run's job.
-// Tested: tests/bigstack_test.cpp (deep recursion, a refused size; on
+// Tested: tests/bigstack_test.cpp (deep recursion; sizes of 0, SIZE_MAX
+// and beyond any address space refused, and nothing run after; on
 // Windows the reserved size as the thread sees it).
 #pragma once
 

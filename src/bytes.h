@@ -11,7 +11,8 @@
 // Cost: O(1) each; sep_mask with SSE2 where the compiler has it, the
 // scalar form elsewhere (both always compiled where SSE2 is); on x86-64
 // also AVX2 forms, which the caller picks at run time (have_avx2).
-// Tested: tests/bytes_test.cpp (every mask against a byte loop, every
+// Tested: tests/bytes_test.cpp (every mask against a byte loop, inside
+// buffers whose neighbouring bytes would change a wrong answer; every
 // conversion against the plain value, on hand-picked and random input);
 // end to end by cli_test, with each form the CPU and build allow.
 #pragma once

@@ -11,8 +11,11 @@
 // Cost: one read per call (more only when a block translates to
 // nothing); blocks without CR or 0x1A are left untouched after one scan
 // (AVX2, bytes.h) or two memchr scans.
-// Tested: tests/textin_test.cpp, every block size over the tricky inputs,
-// and each special byte at every place of long blocks against a model.
+// A CR dropped before a digit or a space is noted (lone): such text
+// ended its lines with CR alone, as old Mac files did.
+// Tested: tests/textin_test.cpp, every block size over the tricky inputs
+// (and the lone CR), each special byte at every place of long blocks
+// against a model, reading after the end and after close.
 #pragma once
 
 #include <cstddef>
