@@ -2,9 +2,10 @@
 // platform: raw bytes in and out, and the line end of a text stream.
 //
 // POSIX: read(2), write(2), close(2), fstat(2), isatty(3); lines end in LF.
-// Windows: the C runtime's _read, _write, _close, _fstati64 and _isatty on descriptors
+// Windows: the C runtime's _read, _write, _close and _fstati64 on descriptors
 // switched to binary mode, so that no byte is translated behind the
-// program's back; lines end in CR LF, as DOS text streams wrote them.
+// program's back, and GetConsoleMode to tell a console; lines end in CR
+// LF, as DOS text streams wrote them.
 // Tested: through textin_test.cpp and the end-to-end suites.
 #pragma once
 
@@ -16,7 +17,7 @@ extern const char io_eol[];
 // What a user at a terminal types to end the input.
 extern const char io_eofkey[];
 
-// Tells whether fd is a terminal.
+// Tells whether fd is a terminal (on Windows, a console).
 bool io_isatty(int fd);
 
 // Makes descriptor fd pass bytes untranslated (nothing to do on POSIX).

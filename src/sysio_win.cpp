@@ -5,11 +5,17 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 const char io_eol[] = "\r\n";
 const char io_eofkey[] = "Ctrl-Z, then Enter";
 
-bool io_isatty(int fd) { return _isatty(fd) != 0; }
+// _isatty is true of every character device, the NUL device too; only a
+// console has a console mode.
+bool io_isatty(int fd) {
+  DWORD mode;
+  return GetConsoleMode((HANDLE)_get_osfhandle(fd), &mode) != 0;
+}
 
 void io_binary(int fd) { _setmode(fd, _O_BINARY); }
 
