@@ -603,6 +603,7 @@ static const char usage[] =
     "search stack cannot be had.\n"
     "Options: --help, --version. The graph is never read from an argument.\n"
     "More: man pathcount, or the README.\n";
+static_assert(sizeof usage < 1000, "put writes at most 1 KiB");
 
 // Answers --help or --version, whichever comes first, and tells whether
 // it did; warns of any other argument, which is not read.
@@ -827,6 +828,10 @@ COLD static void sayline(int i) {
   if (i == 0 && shared) say(" (after the node count)");
 }
 
+// What follows for the nodes after a line whose numbers do not match its
+// count.
+static const char wronglines[] = ", so the nodes after it are read from the wrong lines";
+
 // Says that node line i holds more numbers than its count says, or
 // fewer, and then so.
 COLD static void sayapart(int i, bool more, const char *so) {
@@ -878,7 +883,7 @@ COLD static int findshift(int t, int node, bool &more) {
   }
   if (shift >= 0) {
     say("; ");
-    sayapart(shift, more, shift < node ? ", so the nodes after it are read from the wrong lines"
+    sayapart(shift, more, shift < node ? wronglines
                                        : ", so the rest are read from the lines after it");
   } else if (firstblank() < lineof(from)) {
     sayblank(firstblank());
@@ -984,7 +989,7 @@ COLD static void saymistake() {
     int from, to;
     locate(apart + nei[apart] + ns[apart], from, to);  // the node's last number
     bool more = to < res[apart] - 1;
-    sayapart(apart, more, apart < c - 1 ? ", so the nodes after it are read from the wrong lines"
+    sayapart(apart, more, apart < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"
                                         : "");
   } else {

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "capacity.h"
+#include "large.h"
 #include "run.h"
 
 namespace {
+
+using Property = Large;  // too large for valgrind
 
 using Graph = std::vector<std::vector<size_t>>;  // 0-based successor lists
 
@@ -122,8 +125,7 @@ std::string not_sound(const outcome &r, const std::string &want) {
   return "status " + std::to_string(r.status) + ", stdout " + r.out + ", stderr " + r.err + ", want " + want;
 }
 
-TEST(Property, RandomGraphsMatchTheDefinitions) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Property, RandomGraphsMatchTheDefinitions) {
   std::mt19937 rng(20261222);
   int refused = 0;
   for (int round = 0; round < 600; round++) {
@@ -162,8 +164,7 @@ namespace {
 // must be refused as such; with a blank line inserted before a node
 // line, or a trailing space after one, it must be refused, warned of,
 // or (where the mistake changes nothing) counted right.
-TEST(Property, CommonMistakesNeverGiveASilentWrongCount) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Property, CommonMistakesNeverGiveASilentWrongCount) {
   std::mt19937 rng(15);
   int warned = 0;
   for (int round = 0; round < 120; round++) {

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "capacity.h"
+#include "large.h"
 #include "run.h"
 
 namespace {
+
+using Scale = Large;  // too large for valgrind
 
 long long powmod(long long b, long long x) {
   long long r = 1;
@@ -33,15 +36,13 @@ std::string bundle(int n, int first) {
   return s + "0\n";
 }
 
-TEST(Scale, ChainAtFullDepth) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, ChainAtFullDepth) {
   outcome r = run(chain(MAXN));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
 }
 
-TEST(Scale, FullGraphWithoutStartNode) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, FullGraphWithoutStartNode) {
   std::string ring = chain(MAXN);  // its last line, "0", made "1 1": every node a successor
   ring.replace(ring.size() - 2, 2, "1 1\n");
   EXPECT_EQ(run(ring), (outcome{"", "pathcount: line " + std::to_string(MAXN + 1) + " (node " + std::to_string(MAXN) +
@@ -49,8 +50,7 @@ TEST(Scale, FullGraphWithoutStartNode) {
                                        "there is no start node\n", 1}));
 }
 
-TEST(Scale, SuccessorArrayFull) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, SuccessorArrayFull) {
   // 32 + 16 * (MAXN - 2) = MAXE successors: 32 * 16^(MAXN - 2) paths.
   outcome r = run(bundle(MAXN, 32));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -58,8 +58,7 @@ TEST(Scale, SuccessorArrayFull) {
   static_assert(32 + 16 * (MAXN - 2) == MAXE);
 }
 
-TEST(Scale, SuccessorArrayOverfull) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, SuccessorArrayOverfull) {
   outcome r = run(bundle(MAXN, 33));
   // Node MAXN - 1, on line MAXN, takes the total past the limit by one.
   EXPECT_REFUSED(r, "line " + std::to_string(MAXN) + " (node " + std::to_string(MAXN - 1) + "): successor count \"16\" "
@@ -67,8 +66,7 @@ TEST(Scale, SuccessorArrayOverfull) {
                     std::to_string(MAXE) + " in all");
 }
 
-TEST(Scale, LongLineIsOneLine) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, LongLineIsOneLine) {
   // 8,000,000 successors on one 56 MB line, each padded to six digits.
   const int k = 8000000;
   std::string s = "3\n" + std::to_string(k);
@@ -80,8 +78,7 @@ TEST(Scale, LongLineIsOneLine) {
   EXPECT_EQ(r.out, std::to_string(k) + "\n");
 }
 
-TEST(Scale, TextLimitInclusive) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, TextLimitInclusive) {
   // A line of exactly MAXT bytes fits, with or without its line feed.
   for (bool lf : {true, false}) {
     std::string s = "1\n" + std::string(MAXT - (lf ? 1 : 0), '0') + (lf ? "\n" : "");
@@ -91,8 +88,7 @@ TEST(Scale, TextLimitInclusive) {
   }
 }
 
-TEST(Scale, TextLimitExceeded) {
-  SKIP_UNDER_MEMCHECK();
+TEST_F(Scale, TextLimitExceeded) {
   outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
   EXPECT_REFUSED(r, "line 2 (node 1): the node lines pass the limit of " + std::to_string(MAXT) + " bytes");
 }
