@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -105,12 +106,29 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
                  WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
 }
 
+// What wine prints, in place of the program's output, when it could not
+// start the program at all: a passing fault of the emulator, seen on a
+// loaded machine (once in a CI run of some ten thousand starts), never
+// the program's.
+static const char unstarted[] = "Application could not be started, or no application associated with the specified file.";
+
+// Starts the program by start, again (at most three times more) while
+// wine says it could not; says so on the test's stderr each time.
+static outcome started(const std::function<outcome()> &start) {
+  outcome r = start();
+  for (int i = 0; i < 3 && (r.out + r.err).find(unstarted) != std::string::npos; i++) {
+    fprintf(stderr, "note: wine could not start the program; starting it again\n");
+    r = start();
+  }
+  return r;
+}
+
 outcome run(const std::string &input, const std::vector<std::string> &args,
             const std::vector<std::string> &env) {
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
   argv.insert(argv.end(), args.begin(), args.end());
-  return spawn(argv, env, input, crlf_binary());
+  return started([&] { return spawn(argv, env, input, crlf_binary()); });
 }
 
 outcome run_terminal(const std::string &input) {
@@ -130,11 +148,13 @@ outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
   // of ending the test; the program and later tests get SIGPIPE back.
   void (*was)(int) = signal(SIGPIPE, SIG_IGN);
   if (was == SIG_ERR) throw std::runtime_error("cannot ignore SIGPIPE");
-  int p[2];
-  if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
   std::vector<std::string> argv = wrapper();
   argv.push_back(binary());
-  outcome r = spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
+  outcome r = started([&] {
+    int p[2];
+    if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
+    return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
+  });
   if (signal(SIGPIPE, was) == SIG_ERR) throw std::runtime_error("cannot restore SIGPIPE");
   return r;
 }
@@ -162,7 +182,7 @@ static std::string command() {
 }
 
 outcome shell(const std::string &script, const std::string &input) {
-  return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input, crlf_binary());
+  return started([&] { return spawn({"/bin/sh", "-c", script}, {"PATHCOUNT=" + command()}, input, crlf_binary()); });
 }
 
 std::string chain(int n) {
