@@ -48,6 +48,7 @@
 #include "pages.h"
 #include "sysio.h"
 #include "textin.h"
+#include "worker.h"
 
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
@@ -67,6 +68,8 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // stderr and exits with status 1.
 enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
+[[noreturn]] COLD static void refuseread(int err);
+[[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
 [[noreturn]] COLD static void refusecount(int node, int n);
 [[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
@@ -99,11 +102,26 @@ static int nlines;           // node lines the input holds, the last perhaps wit
 static int tail;             // where text other than blank space follows the node lines, in what
                              // was read; have when none does
 static char past;            // the byte that the sentinel at end replaced
+static int scan;             // where the search for line ends stands in input
+static int found;            // node lines whose ends are in res
+static int rerr;             // errno of a read of the node lines that failed; 0 when none did
+static bool rlong;           // the node lines pass MAXT bytes
 static int p;                // the token reader's position in input, always forward
 static uint32_t qs[BATCH + 64];    // where the numbers being parsed end, and UNCLEAN; room for a window past BATCH
 static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
 static int wb;               // where the next window starts, a multiple of 64
 static bool wclean;          // the last window held only digits and separators
+
+// Reading beside the build: while the reader thread runs, it hands what
+// it has read over to the build under the hand-over lock (worker.h).
+static bool beside;          // the reader thread reads the node lines after the first block
+static int ravail;           // handed over: bytes of node-line text read and scanned for line ends
+static int rlines;           // and node lines whose ends are in res
+static bool rdone;           // reading has ended
+static int lim;              // the token reader takes the windows that end by input[lim]: end once
+                             // reading has ended
+static int known;            // node lines whose ends the build may read in res
+static bool ended;           // reading has ended, and what it refused is refused
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -149,8 +167,9 @@ void pathcount_reset() {
   memset(msg, 0, sizeof msg);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = wb = 0;
+  scan = found = rerr = ravail = rlines = lim = known = 0;
   spent = 0;
-  wclean = shared = cyclic = false;
+  wclean = shared = cyclic = rlong = beside = rdone = ended = false;
   past = 0;
   ml = 0;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
@@ -170,20 +189,20 @@ static void bigpages(void *a, size_t used, size_t all) {
 }
 
 
-// Reads up to n bytes of text into input at offset at, refusing a read
-// error; returns the count, 0 at the end of the input.
-static int readat(int at, int n) {
-  long k = tin_read(&fn, input + at, (size_t)n);
-  if (k < 0) fail(IO, "cannot read the input: %s", strerror(errno));
-  return (int)k;
+// Asks huge pages for e over the successors that n bytes of node-line
+// text can hold: at most one per 2 bytes.
+static void bigsuccessors(long long n) {
+  size_t pe = (size_t)(n / 2 < (long long)MAXE ? n / 2 : (long long)MAXE) * sizeof(int);
+  bigpages(e, pe, pe);
 }
 
-// Reads the next block of text into input at offset at; 0 at the end.
-// The read that takes the text past HUGEUSE asks huge pages for the rest
-// (a file large enough has them from the start, getinput).
-static int more(int at) {
-  int k = readat(at, MAXT - at < BLOCK ? MAXT - at : BLOCK);
-  if ((size_t)at < HUGEUSE) bigpages(input, (size_t)at + (size_t)k, MAXT);
+// Reads the next block of text into input at offset at. Returns the
+// count, 0 at the end of the input, -1 when the read fails (errno says
+// why). The read that takes the text past HUGEUSE asks huge pages for
+// the rest (a file large enough has them from the start, getinput).
+static long more(int at) {
+  long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
+  if (k > 0 && (size_t)at < HUGEUSE) bigpages(input, (size_t)at + (size_t)k, MAXT);
   return k;
 }
 
@@ -193,7 +212,9 @@ static int more(int at) {
 static int peekc() {
   if (rp == have) {
     rp = 0;
-    have = more(0);
+    long k = more(0);
+    if (k < 0) refuseread(errno);
+    have = (int)k;
     if (have == 0) return -1;
     if (nhead == 0) {
       nhead = have < (int)sizeof head ? have : (int)sizeof head;
@@ -287,10 +308,82 @@ static int lineends(int from, int &i) {
   return scanlines<lf_mask>(from, i);
 }
 
+// Hands what the reader has read over to the build: the bytes scanned,
+// the line ends found, and whether reading has ended; wakes the build.
+static void handover(bool done) {
+  hand_lock();
+  ravail = have;
+  rlines = found;
+  rdone = done;
+  hand_wake();
+  hand_unlock();
+}
+
+// Reads and scans the node lines on from where getinput left them, to
+// line c's end or the end of the input; notes in rerr a read that fails and
+// in rlong text past MAXT bytes, which endinput refuses. Then sets end,
+// nlines and tail; a line the input ends in keeps all its bytes; missing
+// lines are empty. Beside the build (the reader thread's body), it hands
+// over what it has before each read, and once it has ended.
+static void readlines(void *) {
+  while (found < c) {
+    if (beside) handover(false);
+    if (have == MAXT) {  // full: only the end of the input may follow
+      long k = tin_read(&fn, input + MAXT, 1);
+      if (k < 0) rerr = errno;
+      rlong = k > 0;
+      break;
+    }
+    long k = more(have);
+    if (k <= 0) {
+      if (k < 0) rerr = errno;
+      break;
+    }
+    have += (int)k;
+    scan = lineends(scan, found);
+  }
+  int i = found;
+  end = i == c ? scan : have;
+  if (i < c && have > (i > 0 ? res[i - 1] : 0)) res[i++] = have + 1;  // the last line, without its line feed
+  nlines = i;
+  for (; i < c; i++) res[i] = i > 0 ? res[i - 1] : 0;  // missing lines: empty, where the text ends
+  for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
+  past = input[end];
+  input[end] = ' ';  // the sentinel that ends the last number
+  if (beside) handover(true);
+}
+
+// Ends reading: waits for the reader thread, if one runs; refuses what
+// reading noted; then the build may take all the node-line text.
+static void endinput() {
+  if (ended) return;
+  if (beside) worker_join();
+  ended = true;
+  lim = end;
+  known = c;
+  if (rerr != 0) refuseread(rerr);
+  if (rlong) refuselong();
+}
+
+// Waits until the reader has handed over a window past wb, or has
+// ended; takes what it handed over into lim and known (on the end,
+// through endinput).
+static void follow() {
+  hand_lock();
+  while (!rdone && (ravail & ~63) <= wb) hand_wait();
+  const bool done = rdone;
+  lim = (ravail & ~63) - 1;
+  known = rlines;
+  hand_unlock();
+  if (done) endinput();
+}
+
 // Reads the count into c and the c node lines into input, and where each
 // line ends into res (one past its line feed); sets end, nlines and tail.
-// Reads no further than those lines need. A line the input ends in
-// keeps all its bytes; missing lines are empty.
+// Reads no further than those lines need. Where the first block holds
+// the count but not all the node lines, and more text is to come, the
+// rest is read on the reader thread while the build takes what is read
+// (follow); else here, and reading ends.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
   if (size > 0) bigpages(input, (size_t)(size < (long long)MAXT ? size : (long long)MAXT), MAXT);
@@ -299,28 +392,17 @@ static void getinput() {
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   have -= rp;  // the first node line starts the text
   memmove(input, input + rp, (size_t)have);
-  int scan = 0, i = 0;  // where the search for line ends stands; node lines found
-  while (i < c) {
-    scan = lineends(scan, i);
-    if (i == c) break;
-    if (have == MAXT) {  // full: only the end of the input may follow
-      if (readat(MAXT, 1) > 0)
-        fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", line0 + i, i + 1, MAXT);
-      break;
-    }
-    int k = more(have);
-    if (k == 0) break;
-    have += k;
+  scan = lineends(0, found);
+  if (found < c && (size <= 0 || size > spent + have)) {
+    beside = true;
+    lim = -1;  // no window is handed over yet
+    bigsuccessors(size > 0 ? size : (long long)MAXT);
+    if (worker_start(readlines, nullptr) == 0) return;
+    beside = false;  // no thread to be had: read here
   }
-  end = i == c ? scan : have;
-  if (i < c && have > (i > 0 ? res[i - 1] : 0)) res[i++] = have + 1;  // the last line, without its line feed
-  nlines = i;
-  for (; i < c; i++) res[i] = i > 0 ? res[i - 1] : 0;  // missing lines: empty, where the text ends
-  for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
-  past = input[end];
-  input[end] = ' ';  // the sentinel that ends the last number
-  size_t pe = (size_t)(end / 2 < MAXE ? end / 2 : MAXE) * sizeof(int);  // at most one successor per 2 bytes
-  bigpages(e, pe, pe);
+  readlines(nullptr);
+  bigsuccessors(end);
+  endinput();
 }
 
 /***
@@ -341,7 +423,7 @@ static inline int separators() {
   int n = 0;
   do {
     uint64_t odd, wm = mask(input + wb, odd);
-    if (end - wb < 64) wm &= ~(uint64_t)0 >> (63 - (end - wb));
+    if (lim - wb < 64) wm &= ~(uint64_t)0 >> (63 - (lim - wb));
     uint32_t at = (uint32_t)wb | (wclean && !odd ? 0 : UNCLEAN);  // wb's low 6 bits are 0
     wclean = !odd;
     int j = 0, k = wide ? std::popcount(wm) : 0;
@@ -350,7 +432,7 @@ static inline int separators() {
     for (; wm; j++, wm &= wm - 1) qs[n + j] = at | (uint32_t)std::countr_zero(wm);
     n += wide ? k : j;
     wb += 64;
-  } while (n < BATCH && wb <= end);
+  } while (n < BATCH && wb <= lim);
   return n;
 }
 
@@ -396,10 +478,12 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2()
 #endif
 
 // Parses the next numbers into nums with the fastest form the CPU runs;
-// returns how many. Past the end of the text one 0, as a number the
-// input ends before reads, which ends past the text too.
+// returns how many, none where the windows handed over so far end within
+// a number. Past the end of the text one 0, as a number the input ends
+// before reads, which ends past the text too.
 static inline int more_numbers() {
-  if (p > end) {
+  if (__builtin_expect(wb > lim, 0) && !ended) follow();
+  if (ended && p > end) {
     nums[0] = 0;
     qs[0] = (uint32_t)end + 1;
     return 1;
@@ -417,7 +501,7 @@ struct cursor {
 
 // Parses more numbers into nums once k has taken all it held.
 static inline void refill(cursor &k) {
-  if (k.i == k.n) k = cursor{0, more_numbers()};
+  while (k.i == k.n) k = cursor{0, more_numbers()};
 }
 
 // Returns the next number of the token text, parsing more as needed; a
@@ -471,8 +555,10 @@ static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 // Builds the graph store from the token text, refusing what it cannot
 // hold: the counts through getnext, each node's successors as runs of
 // nums. Notes in apart the first node whose last number does not end
-// where its line does: one compare a node. The hot loop works on locals
-// only: its byte stores into v may alias any global.
+// where its line does: one compare a node (a line whose end is not yet
+// known ends past the text handed over, so past its last number). The
+// hot loop works on locals only: its byte stores into v may alias any
+// global.
 static void build() {
   const int nc = c;
   int n = m;       // entries used in e
@@ -491,7 +577,8 @@ static void build() {
       if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
-    if (__builtin_expect((int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc) first = q1;
+    if (__builtin_expect(q1 >= known || (int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc)
+      first = q1;
   }
   m = n;
   apart = first;
@@ -622,8 +709,9 @@ int main(int argc, char **argv) {
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
   if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
-  getinput();                                 // the count and the node lines
-  build();                                    // the graph store
+  getinput();                                 // the count and the node lines, perhaps beside
+  build();                                    // the graph store, from the lines as they are read
+  endinput();                                 // the node lines read to their end
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
@@ -903,6 +991,15 @@ COLD static int owner(int i) {
   return lo;
 }
 
+// Refuses a read of the input that failed with errno err.
+COLD static void refuseread(int err) { fail(IO, "cannot read the input: %s", strerror(err)); }
+
+// Refuses node lines that pass MAXT bytes, naming the line they pass it
+// on.
+COLD static void refuselong() {
+  fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", line0 + found, found + 1, MAXT);
+}
+
 // Refuses input that begins with neither white space nor a count.
 COLD static void refusehead() {
   say("line %d: the input begins with ", line0);
@@ -914,6 +1011,7 @@ COLD static void refusehead() {
 // Refuses the successor count of node, which is negative or takes the
 // successors past MAXE, n of them before it.
 COLD static void refusecount(int node, int n) {
+  endinput();  // a failed read or too long a text comes first
   int k = ns[node];
   char why[96];
   if (k < 0) (void)snprintf(why, sizeof why, ", a negative count");
@@ -923,6 +1021,7 @@ COLD static void refusecount(int node, int n) {
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
+  endinput();  // a failed read or too long a text comes first
   char why[64];
   (void)snprintf(why, sizeof why, " is not a node between 1 and %d", c);
   refusetoken(node + 1 + i, node, "successor", value, why);

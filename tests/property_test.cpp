@@ -197,3 +197,39 @@ TEST_F(Property, CommonMistakesNeverGiveASilentWrongCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Graphs with a few random edits read alike from a file and through a
+// pipe in random pieces, byte for byte in status, stdout and stderr.
+// Small ones are read whole from the file, in pieces beside the build
+// (the reader thread hands over what each piece brings); large ones,
+// past the first block, are read beside the build either way, handed
+// over at other points.
+TEST_F(Property, EditedInputsReadAlikeInPieces) {
+  std::mt19937 rng(7);
+  const char edit[] = " \n\r0123456789-+\x1a\tx";
+  for (int round = 0; round < 200; round++) {
+    bool large = round % 20 == 19;
+    size_t n = large ? 150000 + rng() % 100000 : 2 + rng() % 60;
+    std::string s = text(topological(rng, n, large ? 3 : 6), rng() % 4 == 0);
+    for (unsigned k = rng() % 4; k > 0; k--) {
+      size_t at = rng() % s.size();
+      char x = edit[rng() % (sizeof edit - 1)];
+      switch (rng() % 3) {
+        case 0: s[at] = x; break;
+        case 1: s.erase(at, 1); break;
+        default: s.insert(at, 1, x);
+      }
+    }
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < s.size();) {
+      size_t len = 1 + rng() % (large ? 400000 : 12);
+      pieces.push_back(s.substr(at, len));
+      at += len;
+    }
+    EXPECT_EQ(run_pieces(pieces, 0), run(s)) << (large ? "a large graph, round " + std::to_string(round) : s);
+  }
+}
+
+}  // namespace

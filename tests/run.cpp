@@ -94,7 +94,14 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
   close(in);
   for (size_t i = 0; i < f.pieces.size(); i++) {
     if (i > 0) usleep((useconds_t)f.pause_us);
-    if (write(f.fd, f.pieces[i].data(), f.pieces[i].size()) == (ssize_t)f.pieces[i].size()) continue;
+    const std::string &piece = f.pieces[i];
+    size_t o = 0;
+    while (o < piece.size()) {  // a large piece may take several writes
+      ssize_t k = write(f.fd, piece.data() + o, piece.size() - o);
+      if (k > 0) o += (size_t)k;
+      else if (errno != EINTR) break;
+    }
+    if (o == piece.size()) continue;
     if (errno == EPIPE) break;  // it read all it wanted
     throw std::runtime_error("cannot feed the input");
   }

@@ -91,6 +91,10 @@ TEST_F(Scale, TextLimitInclusive) {
 TEST_F(Scale, TextLimitExceeded) {
   outcome r = run("1\n" + std::string(MAXT, '0') + "\n");
   EXPECT_REFUSED(r, "line 2 (node 1): the node lines pass the limit of " + std::to_string(MAXT) + " bytes");
+  // A successor refused on the first line waits for reading to end: the
+  // limit, met later, is what is refused, as when all is read first.
+  r = run("2\n1 5\n" + std::string(MAXT, '0') + "\n");
+  EXPECT_REFUSED(r, "line 3 (node 2): the node lines pass the limit of " + std::to_string(MAXT) + " bytes");
 }
 
 }  // namespace
