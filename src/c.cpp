@@ -15,9 +15,10 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; the
-// text is read in large blocks straight into one buffer, its numbers
-// found 64 bytes at a time and parsed a batch at a time (bytes.h; AVX2
-// where the CPU has it). Memory: 106 MiB of static arrays, paid for only
+// text is read in large blocks straight into one buffer (past the first
+// block on a reader thread, while the main thread builds the graph from
+// what is read: worker.h), its numbers found 64 bytes at a time and
+// parsed a batch at a time (bytes.h; AVX2 where the CPU has it). Memory: 106 MiB of static arrays, paid for only
 // as they are touched (in huge pages where the input is large, pages.h),
 // and a 64 MiB search stack had at start (bigstack.h). Reading reads at
 // most 64 MiB before the node lines and 64 MiB of them. A refusal finds
@@ -32,7 +33,9 @@
 // the common mistakes never a silent wrong count), scale_test.cpp
 // (full depth and capacities), fault_test.cpp (endless and hostile input,
 // failed writes, stack and address-space limits), each against every
-// platform's binary; fuzzed by tests/fuzz.
+// platform's binary; edited inputs read alike whole and in pieces through
+// a pipe (property_test.cpp), under ThreadSanitizer too; fuzzed by
+// tests/fuzz.
 #include <bit>
 #include <cerrno>
 #include <cstdarg>
