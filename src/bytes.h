@@ -90,13 +90,26 @@ static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 // The AVX2 forms, for CPUs that have it (have_avx2 tells); a build
 // defines PATHCOUNT_NO_AVX2 to leave them out.
 #define BYTES_AVX2 1
+#include <cpuid.h>
 #include <immintrin.h>
 
-// Tells whether this CPU runs the AVX2 forms.
+// Tells whether this CPU runs the AVX2 forms: AVX2, BMI1, BMI2 and
+// POPCNT, and an operating system that keeps the 256-bit registers
+// (OSXSAVE, and XCR0 with the SSE and AVX state). Three cpuid and one
+// xgetbv, where the compiler's general probe takes many more cpuid, each
+// a trap to the hypervisor on a virtual machine.
 static inline bool have_avx2() noexcept {
-  __builtin_cpu_init();  // may run before the runtime's own start-up has done it
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-         __builtin_cpu_supports("bmi2");
+  unsigned a, b, c, d;
+  if (__get_cpuid_max(0, nullptr) < 7) return false;
+  __cpuid(1, a, b, c, d);
+  const unsigned popcnt = 1u << 23, osxsave = 1u << 27, avx = 1u << 28;
+  if ((c & (popcnt | osxsave | avx)) != (popcnt | osxsave | avx)) return false;
+  unsigned lo, hi;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  if ((lo & 6) != 6) return false;  // XMM and YMM state enabled
+  __cpuid_count(7, 0, a, b, c, d);
+  const unsigned bmi1 = 1u << 3, avx2 = 1u << 5, bmi2 = 1u << 8;
+  return (b & (bmi1 | avx2 | bmi2)) == (bmi1 | avx2 | bmi2);
 }
 
 // Whether the program takes the AVX2 forms: the CPU asked once, for

@@ -137,6 +137,15 @@ TEST(Bytes, RightAlignedConversionOfEveryLength) {
 }
 
 #ifdef BYTES_AVX2
+// The program's own CPU probe says what the compiler's general one says
+// of the four features the AVX2 forms use.
+TEST(Bytes, CpuProbeAgreesWithTheCompilers) {
+  __builtin_cpu_init();
+  EXPECT_EQ(have_avx2(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"));
+  EXPECT_EQ(cpu_avx2, have_avx2());
+}
+
 // Four numbers at once against one at a time: random texts of numbers of
 // 0 to 10 digits, some marked unclean; numbers4 must convert the clean
 // groups of short numbers exactly and refuse every other group.
