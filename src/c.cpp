@@ -18,9 +18,10 @@
 // text is read in large blocks straight into one buffer (past the first
 // block on a reader thread, while the main thread builds the graph from
 // what is read: worker.h), its numbers found 64 bytes at a time and
-// parsed a batch at a time (bytes.h; AVX2 where the CPU has it). Memory: 106 MiB of static arrays, paid for only
-// as they are touched (in huge pages where the input is large, pages.h),
-// and a 64 MiB search stack had at start (bigstack.h). Reading reads at
+// parsed a batch at a time (bytes.h; AVX2 where the CPU has it).
+// Memory: 106 MiB of static arrays, paid for only as they are touched
+// (in huge pages where the input is large, pages.h), and a 64 MiB search
+// stack had at start (bigstack.h). Reading reads at
 // most 64 MiB before the node lines and 64 MiB of them. A refusal finds
 // its line and text again on its own path only.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
@@ -323,11 +324,11 @@ static void handover(bool done) {
 }
 
 // Reads and scans the node lines on from where getinput left them, to
-// line c's end or the end of the input; notes in rerr a read that fails and
-// in rlong text past MAXT bytes, which endinput refuses. Then sets end,
-// nlines and tail; a line the input ends in keeps all its bytes; missing
-// lines are empty. Beside the build (the reader thread's body), it hands
-// over what it has before each read, and once it has ended.
+// line c's end or the end of the input; notes in rerr a read that fails
+// and in rlong text past MAXT bytes, which endinput refuses. Then sets
+// end, nlines and tail; a line the input ends in keeps all its bytes;
+// missing lines are empty. Beside the build (the reader thread's body),
+// it hands over what it has before each read, and once it has ended.
 static void readlines(void *) {
   while (found < c) {
     if (beside) handover(false);

@@ -124,7 +124,7 @@ static const char unstarted[] = "Application could not be started, or no applica
 static outcome started(const std::function<outcome()> &start) {
   outcome r = start();
   for (int i = 0; i < 3 && (r.out + r.err).find(unstarted) != std::string::npos; i++) {
-    fprintf(stderr, "note: wine could not start the program; starting it again\n");
+    (void)fprintf(stderr, "note: wine could not start the program; starting it again\n");
     r = start();
   }
   return r;
