@@ -93,7 +93,7 @@ COLD static void warn();
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-alignas(PAGES_ALIGN) static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
+PAGES_ARRAY static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int rp;               // the count read's position in input[0, have)
 static long long spent;      // bytes the count read has passed over
@@ -133,14 +133,14 @@ static int q1, q2;      // loop counters: node or position, successor
 static int c1, c2, c3;  // scratch: successor count or start node; successor or successor count; node
 
 // The graph store, indexed by 0-based node.
-alignas(PAGES_ALIGN) static int ns[MAXN];   // successor count
-alignas(PAGES_ALIGN) static int nei[MAXN];  // where the node's successor run begins in e
-alignas(PAGES_ALIGN) static int e[MAXE];    // all successor runs, in node order
+PAGES_ARRAY static int ns[MAXN];   // successor count
+PAGES_ARRAY static int nei[MAXN];  // where the node's successor run begins in e
+PAGES_ARRAY static int e[MAXE];    // all successor runs, in node order
 static int m;          // entries used in e
-alignas(PAGES_ALIGN) static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
-alignas(PAGES_ALIGN) static int top[MAXN];  // finishing order of the search
+PAGES_ARRAY static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
+PAGES_ARRAY static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
-alignas(PAGES_ALIGN) static int res[MAXN];  // until the count, where node line i ends in input; then the
+PAGES_ARRAY static int res[MAXN];  // until the count, where node line i ends in input; then the
                                             // paths from the node to top[0], modulo MOD
 static int apart;      // the first node whose numbers do not end where its line does; c when none
 static int reached;    // nodes the start node reaches: top[0, reached)

@@ -31,6 +31,18 @@ constexpr size_t PAGES_ALIGN = (size_t)2 << 20;  // a transparent huge page
 constexpr size_t PAGES_ALIGN = 64;  // a cache line, a token window
 #endif
 
+// Declares a large static array: aligned to PAGES_ALIGN, and where that
+// is a huge page, in a section of its own after the small variables. So
+// placed, the small variables share the few pages a small input touches,
+// instead of each filling one of the gaps that the alignment leaves
+// between two arrays: each page first touched costs a page fault, some
+// microseconds on a virtual machine.
+#if defined(__linux__) && !defined(PAGES_ASAN)
+#define PAGES_ARRAY alignas(PAGES_ALIGN) __attribute__((section(".bss.big")))
+#else
+#define PAGES_ARRAY alignas(PAGES_ALIGN)
+#endif
+
 // Asks for huge pages on the first n bytes of the PAGES_ALIGN-aligned
 // array a, rounded up to whole huge pages; silently nothing where the
 // system has none or refuses.
