@@ -958,6 +958,7 @@ COLD static int findshift(int t, int node, bool &more) {
 // where the lines and nodes came apart, if they did. A number that the
 // text ends before is named as missing, at the line where the text ends.
 [[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
+  endinput();  // a failed read or too long a text, met later, is refused first
   int from, to;
   bool more = false;
   int shift = findshift(t, node, more);
@@ -1015,7 +1016,6 @@ COLD static void refusehead() {
 // Refuses the successor count of node, which is negative or takes the
 // successors past MAXE, n of them before it.
 COLD static void refusecount(int node, int n) {
-  endinput();  // a failed read or too long a text comes first
   int k = ns[node];
   char why[96];
   if (k < 0) (void)snprintf(why, sizeof why, ", a negative count");
@@ -1025,7 +1025,6 @@ COLD static void refusecount(int node, int n) {
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
-  endinput();  // a failed read or too long a text comes first
   char why[64];
   (void)snprintf(why, sizeof why, " is not a node between 1 and %d", c);
   refusetoken(node + 1 + i, node, "successor", value, why);
