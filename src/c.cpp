@@ -57,6 +57,13 @@
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
   BATCH = 1024,         // numbers the token reader parses at a time
+  CHUNK = 1 << 15,      // separators the reader thread hands over at a time
+  NCHUNK = 16,          // chunks it may fill ahead of the build
+  // Each wait for the other thread costs a wake-up, tens of microseconds
+  // on a virtual machine: a waiting build is woken once RWAKE chunks are
+  // ready (or reading has ended), a waiting reader once half the chunks
+  // are free again.
+  RWAKE = 2,
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
@@ -111,21 +118,38 @@ static int found;            // node lines whose ends are in res
 static int rerr;             // errno of a read of the node lines that failed; 0 when none did
 static bool rlong;           // the node lines pass MAXT bytes
 static int p;                // the token reader's position in input, always forward
-static uint32_t qs[BATCH + 64];    // where the numbers being parsed end, and UNCLEAN; room for a window past BATCH
+static uint32_t qbuf[BATCH + 64];  // separators the token reader finds itself; room for a window past BATCH
+static const uint32_t *qs = qbuf;  // where the numbers being parsed end, and UNCLEAN: in qbuf or in sq
 static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
-static int wb;               // where the next window starts, a multiple of 64
-static bool wclean;          // the last window held only digits and separators
-
-// Reading beside the build: while the reader thread runs, it hands what
-// it has read over to the build under the hand-over lock (worker.h).
-static bool beside;          // the reader thread reads the node lines after the first block
-static int ravail;           // handed over: bytes of node-line text read and scanned for line ends
-static int rlines;           // and node lines whose ends are in res
-static bool rdone;           // reading has ended
-static int lim;              // the token reader takes the windows that end by input[lim]: end once
-                             // reading has ended
+struct sweep {               // a search for separators, 64 bytes (a window) at a time
+  int wb;                    // where the next window starts, a multiple of 64
+  int lim;                   // the last byte it may take: windows past it wait for more text
+  bool clean;                // the last window held only digits and separators
+};
+static sweep tw;             // the token reader's own, once reading has ended (lim is end)
 static int known;            // node lines whose ends the build may read in res
 static bool ended;           // reading has ended, and what it refused is refused
+
+// Reading beside the build: the reader thread reads the node lines after
+// the first block, finds their line ends and then the separators of all
+// the node-line text, which it hands over to the build in chunks under
+// the hand-over lock (worker.h).
+static bool beside;          // the reader thread runs
+static sweep rw;             // its search for separators
+PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // chunks of separators, filled in turn: chunk k in sq[k % NCHUNK]
+static int sqn[NCHUNK];      // separators in each chunk handed over
+static int sqlines[NCHUNK];  // node lines whose ends were in res when it was handed over
+static int rn;               // separators in the chunk being filled
+static bool rstop;           // the reader finds no more separators: the build has stopped
+// Shared under the lock:
+static int rchunks;          // chunks handed over
+static int mchunks;          // chunks the build has used up and handed back
+static bool rdone;           // reading has ended: no more chunks
+static bool rquit;           // the build has stopped and needs no more chunks
+static bool rwaits, mwaits;  // the reader waits for room; the build waits for chunks
+// The build's side:
+static int cpos, cn;         // in chunk mchunks: the next separator, and how many it holds
+static bool ctaken;          // the build holds chunk mchunks
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -166,14 +190,16 @@ void pathcount_reset() {
   memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
   memset(input, 0, (size_t)(have > BLOCK ? have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
-  memset(qs, 0, sizeof qs);
+  memset(qbuf, 0, sizeof qbuf);
   memset(head, 0, sizeof head);
   memset(msg, 0, sizeof msg);
   fn = textin{};
-  have = rp = line0 = nhead = end = nlines = tail = p = wb = 0;
-  scan = found = rerr = ravail = rlines = lim = known = 0;
+  have = rp = line0 = nhead = end = nlines = tail = p = 0;
+  scan = found = rerr = known = rn = rchunks = mchunks = cpos = cn = 0;
   spent = 0;
-  wclean = shared = cyclic = rlong = beside = rdone = ended = false;
+  tw = rw = sweep{};
+  qs = qbuf;
+  shared = cyclic = rlong = beside = rdone = ended = rstop = rquit = ctaken = rwaits = mwaits = false;
   past = 0;
   ml = 0;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
@@ -183,6 +209,8 @@ void pathcount_reset() {
 /***
  *** Reading: the node count, then the node lines.
  ***/
+
+static int findseps(sweep &w, uint32_t *out, int cap);  // the token reader's search for separators
 
 // The huge-page policy: an array is asked for huge pages on the first
 // all bytes once the input shows that at least HUGEUSE bytes of it are
@@ -312,15 +340,48 @@ static int lineends(int from, int &i) {
   return scanlines<lf_mask>(from, i);
 }
 
-// Hands what the reader has read over to the build: the bytes scanned,
-// the line ends found, and whether reading has ended; wakes the build.
-static void handover(bool done) {
+// Hands the chunk being filled over to the build, if it holds any
+// separators, with the node lines whose ends are in res; done: reading
+// has ended. Wakes the build.
+static void handover(int lines, bool done) {
   hand_lock();
-  ravail = have;
-  rlines = found;
+  if (rn > 0) {
+    sqn[rchunks % NCHUNK] = rn;
+    sqlines[rchunks % NCHUNK] = lines;
+    rchunks++;
+  }
   rdone = done;
-  hand_wake();
+  if (mwaits && (done || rchunks - mchunks >= RWAKE)) hand_wake();
   hand_unlock();
+  rn = 0;
+}
+
+// Waits until the build has handed back the chunk to be filled next;
+// false once the build has stopped (it takes no more).
+static bool room() {
+  hand_lock();
+  if (rchunks - mchunks == NCHUNK) {
+    rwaits = true;
+    while (!rquit && rchunks - mchunks > NCHUNK / 2) hand_wait();
+    rwaits = false;
+  }
+  const bool go = !rquit;
+  hand_unlock();
+  return go;
+}
+
+// Finds the separators of the node-line text up to input[upto] into the
+// chunks, handing each over once full.
+static void separate(int upto) {
+  rw.lim = upto;
+  while (!rstop && rw.wb <= rw.lim) {
+    if (rn > CHUNK - 64) {  // full: a window may write 64
+      handover(found, false);
+      if (!room()) rstop = true;
+      continue;
+    }
+    rn += findseps(rw, sq[rchunks % NCHUNK] + rn, CHUNK - 64 - rn + 1);
+  }
 }
 
 // Reads and scans the node lines on from where getinput left them, to
@@ -328,10 +389,11 @@ static void handover(bool done) {
 // and in rlong text past MAXT bytes, which endinput refuses. Then sets
 // end, nlines and tail; a line the input ends in keeps all its bytes;
 // missing lines are empty. Beside the build (the reader thread's body),
-// it hands over what it has before each read, and once it has ended.
+// it finds the separators of the windows wholly read before each read,
+// and of the rest at the end, and hands them over.
 static void readlines(void *) {
   while (found < c) {
-    if (beside) handover(false);
+    if (beside) separate((have & ~63) - 1);
     if (have == MAXT) {  // full: only the end of the input may follow
       long k = tin_read(&fn, input + MAXT, 1);
       if (k < 0) rerr = errno;
@@ -354,32 +416,52 @@ static void readlines(void *) {
   for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
   past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
-  if (beside) handover(true);
+  if (beside) {
+    separate(end);
+    handover(c, true);
+  }
 }
 
-// Ends reading: waits for the reader thread, if one runs; refuses what
-// reading noted; then the build may take all the node-line text.
+// Ends reading: stops the reader thread, if one runs, and waits for it;
+// refuses what reading noted; then the token reader takes all the
+// node-line text itself.
 static void endinput() {
   if (ended) return;
-  if (beside) worker_join();
+  if (beside) {
+    hand_lock();
+    rquit = true;
+    hand_wake();
+    hand_unlock();
+    worker_join();
+  }
   ended = true;
-  lim = end;
+  tw.lim = end;
   known = c;
   if (rerr != 0) refuseread(rerr);
   if (rlong) refuselong();
 }
 
-// Waits until the reader has handed over a window past wb, or has
-// ended; takes what it handed over into lim and known (on the end,
-// through endinput).
-static void follow() {
+// Hands back the chunk the build has used up, if it holds one, and waits
+// for the next; false once reading has ended with none left (then ends
+// reading).
+static bool nextchunk() {
   hand_lock();
-  while (!rdone && (ravail & ~63) <= wb) hand_wait();
-  const bool done = rdone;
-  lim = (ravail & ~63) - 1;
-  known = rlines;
+  if (ctaken) {
+    mchunks++;
+    if (rwaits && rchunks - mchunks <= NCHUNK / 2) hand_wake();
+  }
+  if (!rdone && rchunks == mchunks) {
+    mwaits = true;
+    while (!rdone && rchunks - mchunks < RWAKE) hand_wait();
+    mwaits = false;
+  }
+  ctaken = rchunks > mchunks;
+  cn = ctaken ? sqn[mchunks % NCHUNK] : 0;
+  if (ctaken) known = sqlines[mchunks % NCHUNK];
   hand_unlock();
-  if (done) endinput();
+  cpos = 0;
+  if (!ctaken) endinput();
+  return ctaken;
 }
 
 // Reads the count into c and the c node lines into input, and where each
@@ -387,7 +469,7 @@ static void follow() {
 // Reads no further than those lines need. Where the first block holds
 // the count but not all the node lines, and more text is to come, the
 // rest is read on the reader thread while the build takes what is read
-// (follow); else here, and reading ends.
+// (nextchunk); else here, and reading ends.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
   if (size > 0) bigpages(input, (size_t)(size < (long long)MAXT ? size : (long long)MAXT), MAXT);
@@ -399,8 +481,8 @@ static void getinput() {
   scan = lineends(0, found);
   if (found < c && (size <= 0 || size > spent + have)) {
     beside = true;
-    lim = -1;  // no window is handed over yet
     bigsuccessors(size > 0 ? size : (long long)MAXT);
+    bigpages(sq, sizeof sq, sizeof sq);
     if (worker_start(readlines, nullptr) == 0) return;
     beside = false;  // no thread to be had: read here
   }
@@ -413,31 +495,49 @@ static void getinput() {
  *** The token reader: the numbers of the node lines, in order.
  ***/
 
-// Finds the separators of the next windows, until qs holds BATCH or the
-// window with the sentinel is done: into qs their offsets, with UNCLEAN
-// set where the window or the one before holds a byte that is neither
-// digit nor separator. Returns how many. mask is sep_mask or a form of it;
-// with a hardware popcount (wide), the first WIDE offsets of a window are
-// written whether it has them or not (those past its count are
-// overwritten by the next window's), so that the loop over them has no
-// end to mispredict: a window of node numbers of six digits holds about
-// nine.
+// Finds the separators of the next windows of w, until out holds cap or
+// the window that ends by input[w.lim] is done: into out their offsets,
+// with UNCLEAN set where the window or the one before holds a byte that
+// is neither digit nor separator. Returns how many; out has room for 63
+// more. mask is sep_mask or a form of it; with a hardware popcount
+// (wide), the first WIDE offsets of a window are written whether it has
+// them or not (those past its count are overwritten by the next
+// window's), so that the loop over them has no end to mispredict: a
+// window of node numbers of six digits holds about nine.
 template <uint64_t (*mask)(const char *, uint64_t &), bool wide>
-static inline int separators() {
-  int n = 0;
+static inline int separators(sweep &w, uint32_t *out, int cap) {
+  int n = 0, wb = w.wb;
+  bool clean = w.clean;
   do {
     uint64_t odd, wm = mask(input + wb, odd);
-    if (lim - wb < 64) wm &= ~(uint64_t)0 >> (63 - (lim - wb));
-    uint32_t at = (uint32_t)wb | (wclean && !odd ? 0 : UNCLEAN);  // wb's low 6 bits are 0
-    wclean = !odd;
+    if (w.lim - wb < 64) wm &= ~(uint64_t)0 >> (63 - (w.lim - wb));
+    uint32_t at = (uint32_t)wb | (clean && !odd ? 0 : UNCLEAN);  // wb's low 6 bits are 0
+    clean = !odd;
     int j = 0, k = wide ? std::popcount(wm) : 0;
     if (wide)
-      for (; j < WIDE; j++, wm &= wm - 1) qs[n + j] = at | (uint32_t)std::countr_zero(wm);
-    for (; wm; j++, wm &= wm - 1) qs[n + j] = at | (uint32_t)std::countr_zero(wm);
+      for (; j < WIDE; j++, wm &= wm - 1) out[n + j] = at | (uint32_t)std::countr_zero(wm);
+    for (; wm; j++, wm &= wm - 1) out[n + j] = at | (uint32_t)std::countr_zero(wm);
     n += wide ? k : j;
     wb += 64;
-  } while (n < BATCH && wb <= lim);
+  } while (n < cap && wb <= w.lim);
+  w.wb = wb;
+  w.clean = clean;
   return n;
+}
+
+#ifdef BYTES_AVX2
+// separators with AVX2.
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int separators_avx2(sweep &w, uint32_t *out, int cap) {
+  return separators<sep_mask_avx2, true>(w, out, cap);
+}
+#endif
+
+// separators in the fastest form the CPU runs.
+static int findseps(sweep &w, uint32_t *out, int cap) {
+#ifdef BYTES_AVX2
+  if (cpu_avx2) return separators_avx2(w, out, cap);
+#endif
+  return separators<sep_mask, false>(w, out, cap);
 }
 
 // Returns the value of the number that ends at separator s of qs and
@@ -449,8 +549,8 @@ static inline uint32_t number(uint32_t s, int at) {
   return !(s & UNCLEAN) && len <= 8 ? digits8r(word8(input + q - 8), len) : tokval(input + at, len);
 }
 
-// Reads numbers i to n - 1 of the batch into nums one at a time, the
-// first beginning at at; returns where the next begins.
+// Reads numbers i to n - 1 of qs into nums one at a time, the first
+// beginning at at; returns where the next begins.
 static inline int numbers(int i, int n, int at) {
   for (; i < n; i++) {
     nums[i] = number(qs[i], at);
@@ -459,43 +559,46 @@ static inline int numbers(int i, int n, int at) {
   return at;
 }
 
-// Parses the next numbers of the token text into nums, moving p past
-// each and the separator after it, until nums holds BATCH or the text is
-// used up (the sentinel at end is the last separator). Returns how many.
-static int parse() {
-  int n = separators<sep_mask, false>();
-  p = numbers(0, n, p);
-  return n;
-}
+// Reads the n numbers that end at qs[0, n) into nums, moving p past each
+// and the separator after it.
+static void convert(int n) { p = numbers(0, n, p); }
 
 #ifdef BYTES_AVX2
-// parse with AVX2: the separators found 32 bytes at a time, and numbers
-// of up to 8 digits in clean windows converted four at a time.
-__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int parse_avx2() {
-  int n = separators<sep_mask_avx2, true>(), at = p, i = 0;
+// convert with AVX2: numbers of up to 8 digits in clean windows four at
+// a time.
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx2(int n) {
+  int at = p, i = 0;
   for (; i + 4 <= n; i += 4)
     at = numbers4(input, qs + i, (uint32_t)at, nums + i) ? (int)qs[i + 3] + 1
                                                          : numbers(i, i + 4, at);  // a long or unclean one among them
   p = numbers(i, n, at);
-  return n;
 }
 #endif
 
-// Parses the next numbers into nums with the fastest form the CPU runs;
-// returns how many, none where the windows handed over so far end within
-// a number. Past the end of the text one 0, as a number the input ends
-// before reads, which ends past the text too.
+// Parses the next numbers into nums with the fastest form the CPU runs,
+// at most BATCH: from the chunks the reader thread hands over while it
+// runs, else from the token reader's own search. Returns how many. Past
+// the end of the text one 0, as a number the input ends before reads,
+// which ends past the text too.
 static inline int more_numbers() {
-  if (__builtin_expect(wb > lim, 0) && !ended) follow();
-  if (ended && p > end) {
+  int n;
+  if (beside && (cpos < cn || nextchunk())) {
+    n = cn - cpos < BATCH ? cn - cpos : BATCH;
+    qs = sq[mchunks % NCHUNK] + cpos;
+    cpos += n;
+  } else if (p > end) {
     nums[0] = 0;
-    qs[0] = (uint32_t)end + 1;
+    qbuf[0] = (uint32_t)end + 1;
+    qs = qbuf;
     return 1;
+  } else {
+    n = findseps(tw, qbuf, BATCH);
+    qs = qbuf;
   }
 #ifdef BYTES_AVX2
-  if (cpu_avx2) return parse_avx2();
+  if (cpu_avx2) return convert_avx2(n), n;
 #endif
-  return parse();
+  return convert(n), n;
 }
 
 // Where the build stands in nums.
