@@ -57,13 +57,9 @@
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
   BATCH = 1024,         // numbers the token reader parses at a time
-  CHUNK = 1 << 15,      // separators the reader thread hands over at a time
-  NCHUNK = 16,          // chunks it may fill ahead of the build
-  // Each wait for the other thread costs a wake-up, tens of microseconds
-  // on a virtual machine: a waiting build is woken once RWAKE chunks are
-  // ready (or reading has ended), a waiting reader once half the chunks
-  // are free again.
-  RWAKE = 2,
+  CHUNK = 1 << 15,      // separators the reader thread finds into a chunk, at most
+  SMALL = 1 << 12,      // and the build, when it finds them itself
+  NCHUNK = 16,          // chunks filled ahead of the build, at most
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
@@ -126,29 +122,31 @@ struct sweep {               // a search for separators, 64 bytes (a window) at 
   int lim;                   // the last byte it may take: windows past it wait for more text
   bool clean;                // the last window held only digits and separators
 };
-static sweep tw;             // the token reader's own, once reading has ended (lim is end)
+static sweep sw;             // the search for the separators of the node-line text
 static int known;            // node lines whose ends the build may read in res
 static bool ended;           // reading has ended, and what it refused is refused
 
 // Reading beside the build: the reader thread reads the node lines after
-// the first block, finds their line ends and then the separators of all
-// the node-line text, which it hands over to the build in chunks under
-// the hand-over lock (worker.h).
+// the first block and finds their line ends; the separators are found
+// into chunks, which the build takes in order, by the reader while the
+// build is busy and by the build when it would wait. Shared under the
+// hand-over lock (worker.h), but sw and the chunk being filled, which
+// belong to whoever holds the search.
 static bool beside;          // the reader thread runs
-static sweep rw;             // its search for separators
 PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // chunks of separators, filled in turn: chunk k in sq[k % NCHUNK]
 static int sqn[NCHUNK];      // separators in each chunk handed over
-static int sqlines[NCHUNK];  // node lines whose ends were in res when it was handed over
-static int rn;               // separators in the chunk being filled
-static bool rstop;           // the reader finds no more separators: the build has stopped
-// Shared under the lock:
+static int sqlines[NCHUNK];  // node lines whose ends the build may read in res, with each
+enum holder { NOBODY, READER, BUILD };
+static holder holds;         // who searches for separators now
+static int slines;           // node lines whose ends are in res, for the chunk being filled
+static int ravail;           // bytes of node-line text read and scanned for line ends
+static int rlines;           // node lines whose ends are in res
+static bool rdone;           // reading has ended: the text is input[0, end]
 static int rchunks;          // chunks handed over
 static int mchunks;          // chunks the build has used up and handed back
-static bool rdone;           // reading has ended: no more chunks
 static bool rquit;           // the build has stopped and needs no more chunks
-static bool rwaits, mwaits;  // the reader waits for room; the build waits for chunks
-// The build's side:
-static int cpos, cn;         // in chunk mchunks: the next separator, and how many it holds
+static bool rwaits, mwaits;  // the reader waits for the build; the build waits for a chunk
+static int cpos, cn;         // the build's: in chunk mchunks, the next separator and how many it holds
 static bool ctaken;          // the build holds chunk mchunks
 
 // The driver's scalars, shared by the phases.
@@ -195,11 +193,12 @@ void pathcount_reset() {
   memset(msg, 0, sizeof msg);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = 0;
-  scan = found = rerr = known = rn = rchunks = mchunks = cpos = cn = 0;
+  scan = found = rerr = known = slines = ravail = rlines = rchunks = mchunks = cpos = cn = 0;
   spent = 0;
-  tw = rw = sweep{};
+  sw = sweep{};
   qs = qbuf;
-  shared = cyclic = rlong = beside = rdone = ended = rstop = rquit = ctaken = rwaits = mwaits = false;
+  holds = NOBODY;
+  shared = cyclic = rlong = beside = rdone = ended = rquit = ctaken = rwaits = mwaits = false;
   past = 0;
   ml = 0;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
@@ -340,48 +339,66 @@ static int lineends(int from, int &i) {
   return scanlines<lf_mask>(from, i);
 }
 
-// Hands the chunk being filled over to the build, if it holds any
-// separators, with the node lines whose ends are in res; done: reading
-// has ended. Wakes the build.
-static void handover(int lines, bool done) {
-  hand_lock();
-  if (rn > 0) {
-    sqn[rchunks % NCHUNK] = rn;
-    sqlines[rchunks % NCHUNK] = lines;
+// With the lock held: tells whether text read waits to be searched for
+// separators, while nobody searches.
+static bool pending() { return holds == NOBODY && sw.wb <= (rdone ? end : (ravail & ~63) - 1); }
+
+// With the lock held: takes the search, over the windows wholly read.
+static void take(holder who) {
+  holds = who;
+  sw.lim = rdone ? end : (ravail & ~63) - 1;
+  slines = rlines;
+}
+
+// Without the lock, holding the search: finds the separators of the
+// windows taken into the next chunk, at most cap - 63; returns how many.
+static int fill(int cap) {
+  uint32_t *q = sq[rchunks % NCHUNK];
+  int n = 0;
+  while (n <= cap - 64 && sw.wb <= sw.lim) n += findseps(sw, q + n, cap - 64 - n + 1);
+  return n;
+}
+
+// With the lock held: hands the n separators filled over as the next
+// chunk, if any, and gives the search back; wakes the other thread.
+static void give(int n) {
+  if (n > 0) {
+    sqn[rchunks % NCHUNK] = n;
+    sqlines[rchunks % NCHUNK] = slines;
     rchunks++;
   }
-  rdone = done;
-  if (mwaits && (done || rchunks - mchunks >= RWAKE)) hand_wake();
-  hand_unlock();
-  rn = 0;
+  holds = NOBODY;
+  if (mwaits || rwaits) hand_wake();
 }
 
-// Waits until the build has handed back the chunk to be filled next;
-// false once the build has stopped (it takes no more).
-static bool room() {
+// The reader's hand-over, after each read and once reading has ended
+// (done): the text read and its line ends; then it searches the text
+// for separators, a chunk at a time, while the build has other work;
+// where the build waits with nothing to take, or the ring is full, or
+// the build searches, reading on is worth more. Once reading has ended
+// it searches until all is searched, waiting for the build as needed.
+static void offer(bool done) {
   hand_lock();
-  if (rchunks - mchunks == NCHUNK) {
-    rwaits = true;
-    while (!rquit && rchunks - mchunks > NCHUNK / 2) hand_wait();
-    rwaits = false;
-  }
-  const bool go = !rquit;
-  hand_unlock();
-  return go;
-}
-
-// Finds the separators of the node-line text up to input[upto] into the
-// chunks, handing each over once full.
-static void separate(int upto) {
-  rw.lim = upto;
-  while (!rstop && rw.wb <= rw.lim) {
-    if (rn > CHUNK - 64) {  // full: a window may write 64
-      handover(found, false);
-      if (!room()) rstop = true;
+  ravail = have;
+  rlines = done ? c : found;
+  rdone = done;
+  if (mwaits) hand_wake();
+  while (!rquit && (holds != NOBODY || pending())) {
+    const bool busy = holds != NOBODY || rchunks - mchunks == NCHUNK;
+    if (!done && (busy || (mwaits && rchunks == mchunks))) break;
+    if (busy) {
+      rwaits = true;
+      hand_wait();
+      rwaits = false;
       continue;
     }
-    rn += findseps(rw, sq[rchunks % NCHUNK] + rn, CHUNK - 64 - rn + 1);
+    take(READER);
+    hand_unlock();
+    const int n = fill(CHUNK);
+    hand_lock();
+    give(n);
   }
+  hand_unlock();
 }
 
 // Reads and scans the node lines on from where getinput left them, to
@@ -393,7 +410,7 @@ static void separate(int upto) {
 // and of the rest at the end, and hands them over.
 static void readlines(void *) {
   while (found < c) {
-    if (beside) separate((have & ~63) - 1);
+    if (beside) offer(false);
     if (have == MAXT) {  // full: only the end of the input may follow
       long k = tin_read(&fn, input + MAXT, 1);
       if (k < 0) rerr = errno;
@@ -416,10 +433,7 @@ static void readlines(void *) {
   for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
   past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
-  if (beside) {
-    separate(end);
-    handover(c, true);
-  }
+  if (beside) offer(true);
 }
 
 // Ends reading: stops the reader thread, if one runs, and waits for it;
@@ -435,25 +449,36 @@ static void endinput() {
     worker_join();
   }
   ended = true;
-  tw.lim = end;
+  sw.lim = end;
   known = c;
   if (rerr != 0) refuseread(rerr);
   if (rlong) refuselong();
 }
 
-// Hands back the chunk the build has used up, if it holds one, and waits
-// for the next; false once reading has ended with none left (then ends
-// reading).
+// Hands back the chunk the build has used up, if it holds one, and
+// takes the next: one the reader filled, or, where none is ready and
+// nobody searches the text read, one it fills itself; else waits. False
+// once all is searched and taken (then ends reading).
 static bool nextchunk() {
   hand_lock();
   if (ctaken) {
     mchunks++;
-    if (rwaits && rchunks - mchunks <= NCHUNK / 2) hand_wake();
+    if (rwaits && rchunks - mchunks <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
   }
-  if (!rdone && rchunks == mchunks) {
-    mwaits = true;
-    while (!rdone && rchunks - mchunks < RWAKE) hand_wait();
-    mwaits = false;
+  while (rchunks == mchunks) {
+    if (pending()) {
+      take(BUILD);
+      hand_unlock();
+      const int n = fill(SMALL);
+      hand_lock();
+      give(n);
+    } else if (rdone && holds == NOBODY) {
+      break;
+    } else {
+      mwaits = true;
+      hand_wait();
+      mwaits = false;
+    }
   }
   ctaken = rchunks > mchunks;
   cn = ctaken ? sqn[mchunks % NCHUNK] : 0;
@@ -481,6 +506,8 @@ static void getinput() {
   scan = lineends(0, found);
   if (found < c && (size <= 0 || size > spent + have)) {
     beside = true;
+    ravail = have;
+    rlines = found;
     bigsuccessors(size > 0 ? size : (long long)MAXT);
     bigpages(sq, sizeof sq, sizeof sq);
     if (worker_start(readlines, nullptr) == 0) return;
@@ -592,7 +619,7 @@ static inline int more_numbers() {
     qs = qbuf;
     return 1;
   } else {
-    n = findseps(tw, qbuf, BATCH);
+    n = findseps(sw, qbuf, BATCH);
     qs = qbuf;
   }
 #ifdef BYTES_AVX2
