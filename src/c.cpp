@@ -678,10 +678,11 @@ __attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int t
 }
 #endif
 
-// copyrun1 in the fastest form the CPU runs.
+// copyrun1 in the fastest form the CPU runs; a run shorter than eight
+// here, without the call.
 static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 #ifdef BYTES_AVX2
-  if (cpu_avx2) return copyrun_avx2(s, take, to, nc);
+  if (take >= 8 && cpu_avx2) return copyrun_avx2(s, take, to, nc);
 #endif
   return copyrun1(s, take, to, nc);
 }
