@@ -98,7 +98,7 @@ static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 // (OSXSAVE, and XCR0 with the SSE and AVX state). Three cpuid and one
 // xgetbv, where the compiler's general probe takes many more cpuid, each
 // a trap to the hypervisor on a virtual machine.
-static inline bool have_avx2() noexcept {
+static inline bool have_avx2_cpuid() noexcept {
   unsigned a, b, c, d;
   if (__get_cpuid_max(0, nullptr) < 7) return false;
   __cpuid(1, a, b, c, d);
@@ -110,6 +110,28 @@ static inline bool have_avx2() noexcept {
   __cpuid_count(7, 0, a, b, c, d);
   const unsigned bmi1 = 1u << 3, avx2 = 1u << 5, bmi2 = 1u << 8;
   return (b & (bmi1 | avx2 | bmi2)) == (bmi1 | avx2 | bmi2);
+}
+
+#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define BYTES_GLIBC_CPU 1
+// have_avx2_cpuid from what the C library's start-up already asked the
+// CPU: no cpuid of our own. The library's "active" is the OS-kept state
+// too, and it heeds GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2.
+static inline bool have_avx2_glibc() noexcept {
+  return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2) &&
+         CPU_FEATURE_ACTIVE(POPCNT);
+}
+#endif
+
+// Tells whether the program runs the AVX2 forms: from the C library
+// where it tells (glibc 2.33 on), else by its own probe.
+static inline bool have_avx2() noexcept {
+#ifdef BYTES_GLIBC_CPU
+  return have_avx2_glibc();
+#else
+  return have_avx2_cpuid();
+#endif
 }
 
 // Whether the program takes the AVX2 forms: the CPU asked once, for

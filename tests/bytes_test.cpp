@@ -137,12 +137,17 @@ TEST(Bytes, RightAlignedConversionOfEveryLength) {
 }
 
 #ifdef BYTES_AVX2
-// The program's own CPU probe says what the compiler's general one says
-// of the four features the AVX2 forms use.
+// Both ways of asking for the four features the AVX2 forms use, the
+// program's own probe and the C library's answer, say what the
+// compiler's general probe says; the program takes the one it picks.
 TEST(Bytes, CpuProbeAgreesWithTheCompilers) {
   __builtin_cpu_init();
-  EXPECT_EQ(have_avx2(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"));
+  const bool compiler = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                        __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  EXPECT_EQ(have_avx2_cpuid(), compiler);
+#ifdef BYTES_GLIBC_CPU
+  EXPECT_EQ(have_avx2_glibc(), compiler);
+#endif
   EXPECT_EQ(cpu_avx2, have_avx2());
 }
 
