@@ -112,7 +112,9 @@ static inline bool have_avx2_cpuid() noexcept {
   return (b & (bmi1 | avx2 | bmi2)) == (bmi1 | avx2 | bmi2);
 }
 
-#if defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// glibc's header declares its query with C's _Bool, which GCC takes in
+// C++ and clang does not: clang builds probe the CPU themselves.
+#if defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define BYTES_GLIBC_CPU 1
 // have_avx2_cpuid from what the C library's start-up already asked the

@@ -15,11 +15,14 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; the
-// text is read in large blocks straight into one buffer (past the first
-// block on a reader thread, while the main thread builds the graph from
-// what is read: worker.h), its numbers found 64 bytes at a time and
-// parsed a batch at a time (bytes.h; AVX2 where the CPU has it).
-// Memory: 106 MiB of static arrays, paid for only as they are touched
+// text is read in large blocks straight into one buffer, its numbers
+// found 64 bytes at a time and parsed a batch at a time (bytes.h; AVX2
+// where the CPU has it). Past the first block a reader thread reads the
+// text, finds its line ends and, while the main thread has numbers to
+// take, the numbers' ends, which it hands over in chunks; the main thread
+// builds the graph from them, and finds the ends itself where none are
+// ready and read text waits (worker.h).
+// Memory: 108 MiB of static arrays, paid for only as they are touched
 // (in huge pages where the input is large, pages.h), and a 64 MiB search
 // stack had at start (bigstack.h). Reading reads at
 // most 64 MiB before the node lines and 64 MiB of them. A refusal finds
