@@ -119,8 +119,11 @@ static inline bool have_avx2_cpuid() noexcept {
 #define BYTES_GLIBC_CPU 1
 // have_avx2_cpuid from what the C library's start-up already asked the
 // CPU: no cpuid of our own. The library's "active" is the OS-kept state
-// too, and it heeds GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2.
-static inline bool have_avx2_glibc() noexcept {
+// too, and it heeds GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2. Not noexcept:
+// glibc declares its query without a no-throw mark, and a noexcept
+// caller links C++'s terminate and demangler code (56 KB, pages touched
+// at every start).
+static inline bool have_avx2_glibc() {
   return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2) &&
          CPU_FEATURE_ACTIVE(POPCNT);
 }
@@ -128,7 +131,7 @@ static inline bool have_avx2_glibc() noexcept {
 
 // Tells whether the program runs the AVX2 forms: from the C library
 // where it tells (glibc 2.33 on), else by its own probe.
-static inline bool have_avx2() noexcept {
+static inline bool have_avx2() {
 #ifdef BYTES_GLIBC_CPU
   return have_avx2_glibc();
 #else
