@@ -131,13 +131,11 @@ static inline bool have_avx2_glibc() {
 
 // Tells whether the program runs the AVX2 forms: from the C library
 // where it tells (glibc 2.33 on), else by its own probe.
-static inline bool have_avx2() {
 #ifdef BYTES_GLIBC_CPU
-  return have_avx2_glibc();
+static inline bool have_avx2() { return have_avx2_glibc(); }
 #else
-  return have_avx2_cpuid();
+static inline bool have_avx2() noexcept { return have_avx2_cpuid(); }
 #endif
-}
 
 // Whether the program takes the AVX2 forms: the CPU asked once, for
 // every unit that includes this.

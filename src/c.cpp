@@ -138,7 +138,7 @@ static bool ended;           // reading has ended, and what it refused is refuse
 static bool beside;          // the reader thread runs
 PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // chunks of separators, filled in turn: chunk k in sq[k % NCHUNK]
 static int sqn[NCHUNK];      // separators in each chunk handed over
-static int sqlines[NCHUNK];  // node lines whose ends the build may read in res, with each
+static int sqlines[NCHUNK];  // node lines whose ends the build may read in res, for each
 enum holder { NOBODY, READER, BUILD };
 static holder holds;         // who searches for separators now
 static int slines;           // node lines whose ends are in res, for the chunk being filled
@@ -342,14 +342,18 @@ static int lineends(int from, int &i) {
   return scanlines<lf_mask>(from, i);
 }
 
+// With the lock held: the last byte the search may take: that of the
+// last window wholly read, or the sentinel once reading has ended.
+static int lastbyte() { return rdone ? end : (ravail & ~63) - 1; }
+
 // With the lock held: tells whether text read waits to be searched for
 // separators, while nobody searches.
-static bool pending() { return holds == NOBODY && sw.wb <= (rdone ? end : (ravail & ~63) - 1); }
+static bool pending() { return holds == NOBODY && sw.wb <= lastbyte(); }
 
-// With the lock held: takes the search, over the windows wholly read.
+// With the lock held: takes the search, up to the last byte it may take.
 static void take(holder who) {
   holds = who;
-  sw.lim = rdone ? end : (ravail & ~63) - 1;
+  sw.lim = lastbyte();
   slines = rlines;
 }
 
@@ -409,8 +413,8 @@ static void offer(bool done) {
 // and in rlong text past MAXT bytes, which endinput refuses. Then sets
 // end, nlines and tail; a line the input ends in keeps all its bytes;
 // missing lines are empty. Beside the build (the reader thread's body),
-// it finds the separators of the windows wholly read before each read,
-// and of the rest at the end, and hands them over.
+// it hands over what it has read before each read and once it has
+// ended (offer).
 static void readlines(void *) {
   while (found < c) {
     if (beside) offer(false);
