@@ -454,6 +454,7 @@ static void endinput() {
     hand_wake();
     hand_unlock();
     worker_join();
+    beside = false;  // the token reader takes the rest itself, without the lock
   }
   ended = true;
   sw.lim = end;
