@@ -1,10 +1,11 @@
 // bytes: the pure byte helpers of the reader and the token reader, no
 // state.
 //
-// The token text is a run of numbers, each ended by one space (the
-// reader has made each line feed a space); every other byte is a digit
-// worth its value as a signed byte minus 48 ('0' is 0, a tab -39, 0xFF
-// -49). These helpers
+// The token text is a run of numbers, each ended by one separator: a
+// space, or the line feed that ends a node line (left in the text, so
+// that a mapped file is read without a write to its pages); every other
+// byte is a digit worth its value as a signed byte minus 48 ('0' is 0, a
+// tab -39, 0xFF -49). These helpers
 // find the separators and line feeds of 64 bytes at once and convert up
 // to 8 true digits with three multiplies; find2_avx2 finds the text
 // stream's carriage returns and 0x1A bytes 128 at a time.
@@ -24,8 +25,8 @@
 #include <emmintrin.h>
 #endif
 
-// Tells whether the byte b ends a number.
-static inline bool is_sep(char b) { return b == ' '; }
+// Tells whether the byte b ends a number: a space or a line feed.
+static inline bool is_sep(char b) { return b == ' ' || b == '\n'; }
 
 // Tells whether the byte b is one of '0' to '9'.
 static inline bool is_digit(char b) { return b >= '0' && b <= '9'; }
@@ -46,12 +47,12 @@ static inline uint64_t sep_mask_scalar(const char *b, uint64_t &odd) {
 #ifdef __SSE2__
 // sep_mask_scalar with SSE2, 16 bytes at a time; b needs no alignment.
 static inline uint64_t sep_mask_sse2(const char *b, uint64_t &odd) {
-  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i space = _mm_set1_epi8(' '), lf = _mm_set1_epi8('\n');
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   uint64_t sp = 0, dg = 0;
   for (int i = 0; i < 4; i++) {
     __m128i x = _mm_loadu_si128((const __m128i *)(b + 16 * (size_t)i));
-    __m128i s = _mm_cmpeq_epi8(x, space);
+    __m128i s = _mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, lf));
     __m128i d = _mm_sub_epi8(x, zero);  // a digit's value: unsigned, at most 9 exactly for digits
     __m128i isd = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
     sp |= (uint64_t)(uint16_t)_mm_movemask_epi8(s) << (16 * i);
@@ -143,13 +144,15 @@ inline const bool cpu_avx2 = have_avx2();
 
 // sep_mask_scalar with AVX2, 32 bytes at a time; b needs no alignment.
 __attribute__((target("avx2"))) static inline uint64_t sep_mask_avx2(const char *b, uint64_t &odd) {
-  const __m256i space = _mm256_set1_epi8(' '), zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+  const __m256i space = _mm256_set1_epi8(' '), lf = _mm256_set1_epi8('\n');
+  const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
   uint64_t sp = 0, dg = 0;
   for (int i = 0; i < 2; i++) {
     __m256i x = _mm256_loadu_si256((const __m256i *)(b + 32 * (size_t)i));
     __m256i d = _mm256_sub_epi8(x, zero);
     __m256i isd = _mm256_cmpeq_epi8(_mm256_min_epu8(d, nine), d);
-    sp |= (uint64_t)(uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, space)) << (32 * i);
+    __m256i s = _mm256_or_si256(_mm256_cmpeq_epi8(x, space), _mm256_cmpeq_epi8(x, lf));
+    sp |= (uint64_t)(uint32_t)_mm256_movemask_epi8(s) << (32 * i);
     dg |= (uint64_t)(uint32_t)_mm256_movemask_epi8(isd) << (32 * i);
   }
   odd = ~(sp | dg);

@@ -99,7 +99,7 @@ COLD static void warn();
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-PAGES_ARRAY static char input[MAXT + 64]; // node-line text, line feeds made spaces; the sentinel, room for whole windows
+PAGES_ARRAY static char input[MAXT + 64]; // node-line text, its line feeds kept; the sentinel, room for whole windows
 static int have;             // bytes of input filled by reads
 static int rp;               // the count read's position in input[0, have)
 static long long spent;      // bytes the count read has passed over
@@ -308,8 +308,8 @@ static void getcount() {
 }
 
 // Finds the ends of node lines i, i + 1, ... in input[from, have),
-// 64 bytes at a time: makes each line feed a space and stores the offset
-// after it in res, up to line c - 1. Returns where line c begins once
+// 64 bytes at a time: stores the offset after each line feed in res, up
+// to line c - 1; the text is only read. Returns where line c begins once
 // found, else have (all that was read is scanned). mask is lf_mask or a
 // form of it.
 template <uint64_t (*mask)(const char *)>
@@ -319,7 +319,6 @@ static inline int scanlines(int from, int &i) {
     if (have - w < 64) lf &= ((uint64_t)1 << (have - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
-      input[q] = ' ';
       res[i] = q + 1;
       if (++i == c) return q + 1;
     }
@@ -973,7 +972,10 @@ COLD static void warn() { tell("warning: "); }
 
 // Returns the offset of the number after the one that begins at from
 // (at most end + 1: the sentinel ends the last).
-COLD static int next(int from) { return (int)((char *)memchr(input + from, ' ', (size_t)(end + 1 - from)) - input) + 1; }
+COLD static int next(int from) {
+  while (!is_sep(input[from])) from++;
+  return from + 1;
+}
 
 // Finds number t (0-based, in reading order) of the token text: sets
 // [from, to) to its bytes; from = to = end when the text ends first (a

@@ -13,14 +13,14 @@
 
 namespace {
 
-// The masks by the definition: bit i set for a separator, odd for a
-// byte that is neither separator nor digit.
+// The masks by the definition: bit i set for a separator (a space or a
+// line feed), odd for a byte that is neither separator nor digit.
 uint64_t plain(const std::string &b, uint64_t &odd) {
   uint64_t sp = 0;
   odd = 0;
   for (int i = 0; i < 64; i++) {
     unsigned char x = (unsigned char)b[(size_t)i];
-    if (x == ' ') sp |= (uint64_t)1 << i;
+    if (x == ' ' || x == '\n') sp |= (uint64_t)1 << i;
     else if (x < '0' || x > '9') odd |= (uint64_t)1 << i;
   }
   return sp;
@@ -69,7 +69,7 @@ void check(const std::string &b) {
 TEST(Bytes, MasksOnHandPickedWindows) {
   std::string odd;  // every byte that is neither separator nor digit, cycled
   for (int x = 0; x < 256; x++)
-    if (x != ' ' && (x < '0' || x > '9')) odd += (char)x;
+    if (x != ' ' && x != '\n' && (x < '0' || x > '9')) odd += (char)x;
   std::string high;
   for (int i = 0; i < 64; i++) high += (char)(0x80 + i);
   const std::string windows[] = {
