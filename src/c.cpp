@@ -79,6 +79,7 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
 [[noreturn]] COLD static void refuseread(int err);
+[[noreturn]] COLD static void refuseshrunk();
 [[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
 [[noreturn]] COLD static void refusecount(int node, int n);
@@ -99,7 +100,9 @@ COLD static void warn();
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-PAGES_ARRAY static char input[MAXT + 64]; // node-line text, its line feeds kept; the sentinel, room for whole windows
+PAGES_ARRAY static char inbuf[MAXT + 64];  // the text read: node-line text, its line feeds kept; the sentinel, room for
+                                          // whole windows
+static char *input = inbuf;  // the text: inbuf, or a file mapped (tin_map), from its node lines on
 static int have;             // bytes of input filled by reads
 static int rp;               // the count read's position in input[0, have)
 static long long spent;      // bytes the count read has passed over
@@ -189,7 +192,8 @@ void pathcount_reset() {
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
   memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
-  memset(input, 0, (size_t)(have > BLOCK ? have : BLOCK) + 64);  // the count read fills up to a block
+  memset(inbuf, 0, (size_t)(have > BLOCK ? have : BLOCK) + 64);  // the count read fills up to a block
+  input = inbuf;
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
   memset(head, 0, sizeof head);
@@ -230,13 +234,19 @@ static void bigsuccessors(long long n) {
   bigpages(e, pe, pe);
 }
 
+// Asks huge pages for inbuf once used bytes of it are in use; a mapped
+// file has the system's pages.
+static void bigtext(size_t used) {
+  if (input == inbuf) bigpages(inbuf, used, MAXT);
+}
+
 // Reads the next block of text into input at offset at. Returns the
 // count, 0 at the end of the input, -1 when the read fails (errno says
 // why). The read that takes the text past HUGEUSE asks huge pages for
 // the rest (a file large enough has them from the start, getinput).
 static long more(int at) {
   long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
-  if (k > 0 && (size_t)at < HUGEUSE) bigpages(input, (size_t)at + (size_t)k, MAXT);
+  if (k > 0 && (size_t)at < HUGEUSE) bigtext((size_t)at + (size_t)k);
   return k;
 }
 
@@ -498,18 +508,22 @@ static bool nextchunk() {
 
 // Reads the count into c and the c node lines into input, and where each
 // line ends into res (one past its line feed); sets end, nlines and tail.
-// Reads no further than those lines need. Where the first block holds
-// the count but not all the node lines, and more text is to come, the
-// rest is read on the reader thread while the build takes what is read
-// (nextchunk); else here, and reading ends.
+// Reads no further than those lines need. A file of more than a block
+// that fits in inbuf is mapped instead, and its text read in place.
+// Where the first block holds the count but not all the node lines, and
+// more text is to come, the rest is read on the reader thread while the
+// build takes what is read (nextchunk); else here, and reading ends.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
-  if (size > 0) bigpages(input, (size_t)(size < (long long)MAXT ? size : (long long)MAXT), MAXT);
+  char *map = size > BLOCK ? tin_map(&fn, MAXT, refuseshrunk) : nullptr;
+  if (map) input = map;
+  else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   have -= rp;  // the first node line starts the text
-  memmove(input, input + rp, (size_t)have);
+  if (input == inbuf) memmove(input, input + rp, (size_t)have);
+  else input += rp;
   scan = lineends(0, found);
   if (found < c && (size <= 0 || size > spent + have)) {
     beside = true;
@@ -1139,6 +1153,10 @@ COLD static int owner(int i) {
 
 // Refuses a read of the input that failed with errno err.
 COLD static void refuseread(int err) { fail(IO, "cannot read the input: %s", strerror(err)); }
+
+// Refuses a mapped file that was cut short while it was read (the fault
+// of a page it no longer has).
+COLD static void refuseshrunk() { fail(IO, "cannot read the input: the file was cut short while it was read"); }
 
 // Refuses node lines that pass MAXT bytes, naming the line they pass it
 // on.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bytes.h"
+#include "filemap.h"
 #include "sysio.h"
 
 enum { CR = '\r', EOFCH = 0x1a };
@@ -11,10 +12,16 @@ enum { CR = '\r', EOFCH = 0x1a };
 void tin_open(textin *t, int fd) {
   io_binary(fd);
   io_widepipe(fd);
-  *t = textin{fd, false, false, false};
+  *t = textin{fd, false, false, false, nullptr, 0, 0};
+}
+
+char *tin_map(textin *t, size_t most, void (*shrunk)()) {
+  if (t->end || t->map) return nullptr;
+  return t->map = fmap(t->fd, most, &t->len, shrunk);
 }
 
 void tin_close(textin *t) {
+  if (t->map) fmap_used(t->fd, t->pos);
   if (t->fd >= 0) io_close(t->fd);
   t->fd = -1;
   t->end = true;
@@ -65,9 +72,18 @@ static size_t translate(textin *t, char *b, size_t k) {
   }
 }
 
+// Hands out the next block of up to n bytes of the mapping at dst: in
+// place where dst is where it lies, else moved there. Returns the count.
+static long view(textin *t, char *dst, size_t n) {
+  size_t k = t->len - t->pos < n ? t->len - t->pos : n;
+  if (dst != t->map + t->pos) memmove(dst, t->map + t->pos, k);
+  t->pos += k;
+  return (long)k;
+}
+
 long tin_read(textin *t, char *dst, size_t n) {
   while (!t->end) {
-    long k = io_read(t->fd, dst, n);
+    long k = t->map ? view(t, dst, n) : io_read(t->fd, dst, n);
     if (k < 0) return -1;
     if (k == 0) {
       t->end = true;

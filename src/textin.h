@@ -10,7 +10,9 @@
 //
 // Cost: one read per call (more only when a block translates to
 // nothing); blocks without CR or 0x1A are left untouched after one scan
-// (AVX2, bytes.h) or two memchr scans.
+// (AVX2, bytes.h) or two memchr scans. A regular file may be mapped
+// instead (tin_map, filemap.h): a call then hands out the next block of
+// the mapping where it lies, or moves it to where the caller asks.
 // A CR dropped before a digit or a space is noted (lone): such text
 // ended its lines with CR alone, as old Mac files did.
 // Tested: tests/textin_test.cpp, every block size over the tricky inputs
@@ -25,15 +27,25 @@ struct textin {
   bool cr;    // the last block ended in a CR: the next byte is data
   bool end;   // end of file or 0x1A met: no more reads
   bool lone;  // a CR was dropped before a digit or a space: a lone CR, as old Mac text ends lines
+  char *map;  // the mapped file, or null: read
+  size_t len; // bytes mapped
+  size_t pos; // bytes of them handed out
 };
 
 // Starts reading descriptor fd, switched to binary mode, with a large
 // buffer if it is a pipe.
 void tin_open(textin *t, int fd);
 
+// Maps the rest of the input, where it is a regular file of at most
+// most bytes, before the first read: returns where the text will be,
+// so that reads into it, one block after another, copy nothing. shrunk
+// runs if the file is cut short meanwhile. Null: the input is read.
+char *tin_map(textin *t, size_t most, void (*shrunk)());
+
 // Fills dst with up to n (> 0) bytes of translated text. Returns the
 // count, 0 at the end of the input, -1 on a read error (errno set).
 long tin_read(textin *t, char *dst, size_t n);
 
-// Closes the descriptor; later reads find the input ended.
+// Closes the descriptor, its offset past what was read; later reads
+// find the input ended. A mapping stays.
 void tin_close(textin *t);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "capacity.h"
 #include "large.h"
@@ -76,6 +77,36 @@ TEST_F(Scale, LongLineIsOneLine) {
   outcome r = run(s);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::to_string(k) + "\n");
+}
+
+// Its line feeds made CR LF.
+std::string crlf(const std::string &s) {
+  std::string r;
+  for (char x : s) r += x == '\n' ? "\r\n" : std::string(1, x);
+  return r;
+}
+
+TEST_F(Scale, LargeFileReadAsThroughAPipe) {
+  // A file of more than a block is mapped and its text read in place
+  // (where the system maps files): the text rules, the refusals and the
+  // warnings come out byte for byte as when a pipe brings it.
+  const std::string g = chain(200000);  // 1.8 MB
+  std::string bad = g;
+  bad.replace(bad.size() - 2, 2, "1 200001\n");  // the last node's successor is no node
+  const std::pair<const char *, std::string> rows[] = {
+      {"line feeds", g},
+      {"CR LF", crlf(g)},
+      {"CR LF from the middle on", g.substr(0, g.size() / 2) + crlf(g.substr(g.size() / 2))},
+      {"a 0x1A after the node lines", g + "\x1a" "7 7\n"},
+      {"a 0x1A in the middle", g.substr(0, g.size() / 2) + "\x1a" + g.substr(g.size() / 2)},
+      {"a successor that is no node, on the last line", bad},
+      {"a line after the node lines", g + "5\n"},
+      {"the last line without its line feed", g.substr(0, g.size() - 1)},
+  };
+  for (const auto &[what, text] : rows) EXPECT_EQ(run(text), run_pieces({text}, 0)) << what;
+  EXPECT_EQ(run(g), (outcome{"1\n", "", 0}));
+  // Standard input starts within the file, off any page boundary.
+  EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), (outcome{"1\n", "", 0}));
 }
 
 TEST_F(Scale, TextLimitInclusive) {

@@ -9,6 +9,10 @@
 #include "sysio.h"
 #include "textin.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 using namespace std::string_literals;
 
 namespace {
@@ -98,6 +102,56 @@ TEST(Textin, LoneCarriageReturnIsNoted) {
     for (size_t block = 1; block <= raw.size() + 1; block++)
       EXPECT_EQ(lone(raw, block), want) << "block " << block << " raw " << testing::PrintToString(raw);
 }
+
+// Reads all of data through textin as the program reads a mapped file:
+// each block into the text where the last one ended, so that text
+// without CR or 0x1A stays where it lies. "(not mapped)" where the
+// system maps no file.
+std::string inplace(const std::string &data, size_t block) {
+  textin t;
+  tin_open(&t, memfile(data));
+  char *m = tin_map(&t, data.size(), [] { abort(); });
+  if (!m) return "(not mapped)";
+  size_t have = 0;
+  for (long k; (k = tin_read(&t, m + have, block)) > 0;) have += (size_t)k;
+  tin_close(&t);
+  return std::string(m, have);
+}
+
+TEST(Textin, MappedFileReadInPlaceByTheSameRules) {
+  if (inplace("1", 1) == "(not mapped)") GTEST_SKIP() << "no file mapping here";
+  for (const Case &k : cases)
+    for (size_t block = 1; block <= k.raw.size() + 1 && !k.raw.empty(); block++)
+      EXPECT_EQ(inplace(k.raw, block), k.text) << "block " << block << " raw " << testing::PrintToString(k.raw);
+  std::string text;  // a CR or 0x1A at every place: the text after it moves
+  for (int i = 0; i < 300; i++) text += "0123456789 \n"[i % 12];
+  for (const std::string sp : {"\r", "\x1a", "\r\n"})
+    for (size_t at = 0; at <= text.size(); at += 7) {
+      std::string raw = text.substr(0, at) + sp + text.substr(at);
+      for (size_t block : {raw.size(), (size_t)129})
+        ASSERT_EQ(inplace(raw, block), model(raw)) << testing::PrintToString(sp) << " at " << at << " block " << block;
+    }
+  EXPECT_EQ(inplace("", 1), "(not mapped)");  // nothing to map
+}
+
+#ifndef _WIN32
+TEST(Textin, OffsetIsPastWhatWasReadOnceClosed) {
+  // As a program after this one that reads the same descriptor sees it.
+  for (bool mapped : {false, true}) {
+    int fd = memfile(std::string(3000, '7')), twin = dup(fd);
+    textin t;
+    tin_open(&t, fd);
+    if (mapped) {
+      ASSERT_NE(tin_map(&t, 3000, [] { abort(); }), nullptr);
+    }
+    char b[1000];
+    EXPECT_EQ(tin_read(&t, b, sizeof b), 1000);
+    tin_close(&t);
+    EXPECT_EQ(lseek(twin, 0, SEEK_CUR), 1000) << "mapped " << mapped;
+    close(twin);
+  }
+}
+#endif
 
 TEST(Textin, CrEndingBlockEscapesEofByteInNext) {
   // "1 2\r" fills the first block; the 0x1A that starts the next is data.
