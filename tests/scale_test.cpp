@@ -90,9 +90,14 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
   // A file of more than a block is mapped and its text read in place
   // (where the system maps files): the text rules, the refusals and the
   // warnings come out byte for byte as when a pipe brings it.
-  const std::string g = chain(200000);  // 1.8 MB
+  const int n = 150000;  // node 1 lists all others, which list node n: 2.3 MB, n - 1 paths, searched 2 deep
+  std::string g = std::to_string(n) + "\n" + std::to_string(n - 1);
+  for (int i = 2; i <= n; i++) g += " " + std::to_string(i);
+  g += "\n";
+  for (int i = 2; i < n; i++) g += "1 " + std::to_string(n) + "\n";
+  g += "0\n";
   std::string bad = g;
-  bad.replace(bad.size() - 2, 2, "1 200001\n");  // the last node's successor is no node
+  bad.replace(bad.size() - 2, 2, "1 " + std::to_string(n + 1) + "\n");  // the last node's successor is no node
   const std::pair<const char *, std::string> rows[] = {
       {"line feeds", g},
       {"CR LF", crlf(g)},
@@ -104,9 +109,10 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
       {"the last line without its line feed", g.substr(0, g.size() - 1)},
   };
   for (const auto &[what, text] : rows) EXPECT_EQ(run(text), run_pieces({text}, 0)) << what;
-  EXPECT_EQ(run(g), (outcome{"1\n", "", 0}));
+  const outcome right{std::to_string(n - 1) + "\n", "", 0};
+  EXPECT_EQ(run(g), right);
   // Standard input starts within the file, off any page boundary.
-  EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), right);
 }
 
 TEST_F(Scale, TextLimitInclusive) {
