@@ -3,8 +3,9 @@
 
 #include <csignal>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "sysio.h"
 
 static void (*onshrunk)();  // the caller's handler of a file cut short
 
@@ -15,11 +16,10 @@ static void bus(int) {
 }
 
 char *fmap(int fd, size_t most, size_t *len, void (*shrunk)()) {
-  struct stat st;
-  off_t at = lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= at) return nullptr;
-  if ((unsigned long long)(st.st_size - at) > most) return nullptr;
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE), skip = (size_t)at % page, n = (size_t)(st.st_size - at);
+  const long long size = io_size(fd);  // -1 for all but a regular file
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || size <= at || (unsigned long long)(size - at) > most) return nullptr;
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE), skip = (size_t)at % page, n = (size_t)(size - at);
   // A reservation one page longer than the file's pages, so that the
   // bytes after the end are zero whether or not the file ends on a page;
   // the file is mapped over its start.
