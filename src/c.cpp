@@ -15,7 +15,8 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; the
-// text is read in large blocks straight into one buffer, its numbers
+// text is read in large blocks straight into one buffer (a file of more
+// than a block is mapped and read where it lies, filemap.h), its numbers
 // found 64 bytes at a time and parsed a batch at a time (bytes.h; AVX2
 // where the CPU has it). Past the first block a reader thread reads the
 // text, finds its line ends and, while the main thread has numbers to
@@ -78,7 +79,7 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // stderr and exits with status 1.
 enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
-[[noreturn]] COLD static void refuseread(int err);
+[[noreturn]] COLD static void refuseread(const char *why);
 [[noreturn]] COLD static void refuseshrunk();
 [[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
@@ -257,7 +258,7 @@ static int peekc() {
   if (rp == have) {
     rp = 0;
     long k = more(0);
-    if (k < 0) refuseread(errno);
+    if (k < 0) refuseread(strerror(errno));
     have = (int)k;
     if (have == 0) return -1;
     if (nhead == 0) {
@@ -468,7 +469,7 @@ static void endinput() {
   ended = true;
   sw.lim = end;
   known = c;
-  if (rerr != 0) refuseread(rerr);
+  if (rerr != 0) refuseread(strerror(rerr));
   if (rlong) refuselong();
 }
 
@@ -1151,12 +1152,12 @@ COLD static int owner(int i) {
   return lo;
 }
 
-// Refuses a read of the input that failed with errno err.
-COLD static void refuseread(int err) { fail(IO, "cannot read the input: %s", strerror(err)); }
+// Refuses a read of the input that failed, saying why.
+COLD static void refuseread(const char *why) { fail(IO, "cannot read the input: %s", why); }
 
 // Refuses a mapped file that was cut short while it was read (the fault
 // of a page it no longer has).
-COLD static void refuseshrunk() { fail(IO, "cannot read the input: the file was cut short while it was read"); }
+COLD static void refuseshrunk() { refuseread("the file was cut short while it was read"); }
 
 // Refuses node lines that pass MAXT bytes, naming the line they pass it
 // on.
