@@ -81,6 +81,7 @@ enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
 [[noreturn]] COLD static void refuseread(const char *why);
 [[noreturn]] COLD static void refuseshrunk();
+COLD static void saycut();
 [[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
 [[noreturn]] COLD static void refusecount(int node, int n);
@@ -179,6 +180,18 @@ static int cyclee;     // the entry of e that closes it
 // The refusal being written.
 static char msg[1024];  // its text
 static size_t ml;       // bytes of it
+static const char CUTSHORT[] = "the file was cut short while it was read";  // why a mapped file cannot be read
+static char cutline[128];  // the refusal of a mapped file cut short, whole, for the fault handler to write
+static size_t cutn;        // bytes of it
+
+#ifdef PATHCOUNT_SEAM
+// A test build cuts its own input short at a chosen point (tests/seam.cpp):
+// where names the point, k how far the run has come there.
+void seam(const char *where, long long k);
+#define SEAM(where, k) seam(where, k)
+#else
+#define SEAM(where, k) ((void)0)
+#endif
 
 #ifdef PATHCOUNT_FUZZ
 // The fuzz target runs many inputs in one process: it takes a refusal
@@ -199,6 +212,7 @@ void pathcount_reset() {
   memset(qbuf, 0, sizeof qbuf);
   memset(head, 0, sizeof head);
   memset(msg, 0, sizeof msg);
+  tin_drop(&fn);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = 0;
   scan = found = rerr = known = slines = ravail = rlines = rchunks = mchunks = cpos = cn = 0;
@@ -440,6 +454,7 @@ static void readlines(void *) {
       break;
     }
     have += (int)k;
+    SEAM("read", have);
     scan = lineends(scan, found);
   }
   int i = found;
@@ -516,7 +531,12 @@ static bool nextchunk() {
 // build takes what is read (nextchunk); else here, and reading ends.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
-  char *map = size > BLOCK ? tin_map(&fn, MAXT, refuseshrunk) : nullptr;
+  char *map = nullptr;
+  if (size > BLOCK) {
+    saycut();
+    map = tin_map(&fn, MAXT, cutline, cutn);
+  }
+  SEAM("map", 0);
   if (map) input = map;
   else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
@@ -736,6 +756,7 @@ static void build() {
     }
     if (__builtin_expect(q1 >= known || (int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc)
       first = q1;
+    SEAM("node", q1);
   }
   m = n;
   apart = first;
@@ -878,6 +899,8 @@ int main(int argc, char **argv) {
   }
   if (apart < c || tail < have) saymistake();  // the text shows a likely mistake: a warning
   if (c > 0) count();                         // the count
+  SEAM("end", 0);
+  if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
   putcount(c > 0 ? res[c1] : 0);              // and its line
   if (ml > 0) warn();                         // then the warning
   return 0;
@@ -951,19 +974,30 @@ COLD static void saytext() {
         " carriage return ends no line: the text on its two sides is read as one");
 }
 
+// Composes "pathcount: ", kind and the message as one line into b, cap
+// bytes at most, and clears the message; returns the line's bytes.
+COLD static size_t compose(const char *kind, char *b, size_t cap) {
+  int k = snprintf(b, cap, "pathcount: %s%s%s", kind, msg, io_eol);
+  ml = 0;
+  msg[0] = 0;
+  return k < 0 ? 0 : (size_t)k < cap ? (size_t)k : cap - 1;
+}
+
 // Writes "pathcount: ", kind and the message on stderr as one line, and
 // clears the message. A failed write there has nowhere to be told: the
 // exit status still says what happened.
 COLD static void tell(const char *kind) {
-  (void)fprintf(stderr, "pathcount: %s%s%s", kind, msg, io_eol);
-  ml = 0;
-  msg[0] = 0;
+  char b[sizeof msg + 32];
+  (void)fwrite(b, 1, compose(kind, b, sizeof b), stderr);
 }
 
-// Writes the refusal on stderr, with what the input's text shows where
-// hints, and exits with status 1.
-[[noreturn]] COLD static void refuse(bool hints = true) {
-  if (hints) saytext();
+// Writes the refusal on stderr and exits with status 1. A refusal of the
+// text (text) says what the text shows, unless a mapped file was cut
+// short meanwhile: then the text refused may not be the file's, and that
+// is refused instead.
+[[noreturn]] COLD static void refuse(bool text = true) {
+  if (text && !tin_whole(&fn)) refuseshrunk();
+  if (text) saytext();
   tell("");
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
@@ -1152,12 +1186,25 @@ COLD static int owner(int i) {
   return lo;
 }
 
-// Refuses a read of the input that failed, saying why.
-COLD static void refuseread(const char *why) { fail(IO, "cannot read the input: %s", why); }
+// Says that a read of the input failed, and why.
+COLD static void sayread(const char *why) { say("cannot read the input: %s", why); }
 
-// Refuses a mapped file that was cut short while it was read (the fault
-// of a page it no longer has).
-COLD static void refuseshrunk() { refuseread("the file was cut short while it was read"); }
+// Refuses a read of the input that failed, saying why.
+COLD static void refuseread(const char *why) {
+  ml = 0;
+  sayread(why);
+  refuse(false);
+}
+
+// Refuses a mapped file that was cut short while it was read.
+COLD static void refuseshrunk() { refuseread(CUTSHORT); }
+
+// Composes into cutline the refusal of a mapped file cut short, which
+// the fault of a page the file no longer has writes as it stands.
+COLD static void saycut() {
+  sayread(CUTSHORT);
+  cutn = compose("", cutline, sizeof cutline);
+}
 
 // Refuses node lines that pass MAXT bytes, naming the line they pass it
 // on.

@@ -4,12 +4,21 @@
 //
 // POSIX: mmap(2) of the file from the descriptor's offset, which stays
 // where it is until fmap_used moves it; the mapping lives until the
-// process ends. A page past the file's end that a shrinking file leaves
-// behind faults with SIGBUS, which the caller's handler is given.
+// process ends (or fmap_drop). A file cut short while mapped shows in
+// two ways: its pages past the new end fault with SIGBUS, and the rest
+// of the page the new end falls in reads as zeros without a fault. The
+// first is caught here: the fault writes the caller's line on stderr
+// with one write(2) and ends the process with status 1, once, whichever
+// thread faults first (another that faults meanwhile waits for the end,
+// and writes nothing). The second is for the caller to ask about, once
+// it has used the text: fmap_whole compares the file's size with what
+// was mapped, through a descriptor of its own.
 // Windows: no mapping; the file is read.
 // Tested: tests/filemap_test.cpp (offsets within a page and on one,
 // lengths on a page, the bytes after the end, the offset moved once
-// used); end to end, every input of more than a block read from a file.
+// used, a cut seen by a fault and by fmap_whole, two threads faulting at
+// once); end to end, every input of more than a block read from a file,
+// and files cut at chosen points while read (tests/cut_test.cpp).
 #pragma once
 
 #include <cstddef>
@@ -17,11 +26,20 @@
 // Maps the rest of the regular file fd reads, from its offset, where it
 // holds more than 0 and at most most bytes: sets *len to how many and
 // returns where they begin, followed by at least 64 zero bytes, each
-// byte writable. shrunk runs on the fault of a file cut short while
-// mapped; it must not return. Returns null, with nothing changed, where
-// fd is no such file or the system cannot map it.
-char *fmap(int fd, size_t most, size_t *len, void (*shrunk)());
+// byte writable. cut, n bytes, is the line a fault of a page the file no
+// longer has writes before the exit; it must stay as it is while the
+// mapping lives. Returns null, with nothing changed, where fd is no such
+// file or the system cannot map it.
+char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n);
+
+// Tells whether the file mapped still holds every byte that was mapped
+// (true when nothing is mapped).
+bool fmap_whole();
 
 // Moves fd's offset past the first used bytes that fmap mapped, as
 // reading them would have.
 void fmap_used(int fd, size_t used);
+
+// Unmaps the file and closes the descriptor kept for it, for a caller
+// that maps one input after another in one process.
+void fmap_drop();

@@ -1,42 +1,84 @@
-// filemap for POSIX systems: mmap over a reservation; see filemap.h.
+// filemap for POSIX systems: mmap over a reservation, and the fault of a
+// file cut short caught once; see filemap.h.
 #include "filemap.h"
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sysio.h"
 
-static void (*onshrunk)();  // the caller's handler of a file cut short
+static char *base;             // the reservation the file is mapped over, or null
+static size_t all;             // its bytes
+static long long size0;        // the file's size when it was mapped
+static int keep = -1;          // a descriptor of the file of its own, for fmap_whole
+static const char *line;       // what the fault of a page the file no longer has writes
+static size_t linen;           // its bytes
+static std::atomic_flag told;  // a thread has taken the fault path (lock-free: safe in a handler)
 
-// The SIGBUS handler: the fault of a mapped page the file no longer has.
-static void bus(int) {
-  onshrunk();
-  _exit(1);
+// The SIGBUS handler. A fault inside the mapping is a page the file no
+// longer has: the first thread to fault writes the line and ends the
+// process; any other waits for that end. A fault elsewhere, or a SIGBUS
+// sent, is none of the mapping's: it is raised again with the default
+// action. Only async-signal-safe calls.
+static void bus(int, siginfo_t *si, void *) {
+  const char *a = (const char *)si->si_addr;
+  if (si->si_code <= 0 || a < base || a >= base + all) {
+    struct sigaction d = {};
+    d.sa_handler = SIG_DFL;
+    (void)sigaction(SIGBUS, &d, nullptr);
+    (void)raise(SIGBUS);  // on the return, where it is no longer blocked
+    return;
+  }
+  if (!told.test_and_set()) {
+    const ssize_t w = write(2, line, linen);  // nowhere to tell of a failure: the status says it
+    (void)w;
+    _exit(1);
+  }
+  for (;;) pause();
 }
 
-char *fmap(int fd, size_t most, size_t *len, void (*shrunk)()) {
+char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
   const long long size = io_size(fd);  // -1 for all but a regular file
   const off_t at = lseek(fd, 0, SEEK_CUR);
-  if (at < 0 || size <= at || (unsigned long long)(size - at) > most) return nullptr;
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE), skip = (size_t)at % page, n = (size_t)(size - at);
+  if (base || at < 0 || size <= at || (unsigned long long)(size - at) > most) return nullptr;
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE), skip = (size_t)at % page, k = (size_t)(size - at);
   // A reservation one page longer than the file's pages, so that the
   // bytes after the end are zero whether or not the file ends on a page;
   // the file is mapped over its start.
-  const size_t filepages = (skip + n + page - 1) / page * page, all = filepages + page;
-  void *r = mmap(nullptr, all, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  const size_t filepages = (skip + k + page - 1) / page * page;
+  void *r = mmap(nullptr, filepages + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (r == MAP_FAILED) return nullptr;
-  if (mmap(r, filepages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at - (off_t)skip) == MAP_FAILED) {
-    munmap(r, all);
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0 ||
+      mmap(r, filepages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at - (off_t)skip) == MAP_FAILED) {
+    if (own >= 0) close(own);
+    munmap(r, filepages + page);
     return nullptr;
   }
-  onshrunk = shrunk;
+  base = (char *)r, all = filepages + page, size0 = size, keep = own, line = cut, linen = n;
   struct sigaction sa = {};
-  sa.sa_handler = bus;
+  sa.sa_sigaction = bus;
+  sa.sa_flags = SA_SIGINFO;
   sigemptyset(&sa.sa_mask);
   (void)sigaction(SIGBUS, &sa, nullptr);
-  *len = n;
-  return (char *)r + skip;
+  *len = k;
+  return base + skip;
+}
+
+bool fmap_whole() {
+  struct stat st;
+  return keep < 0 || (fstat(keep, &st) == 0 && st.st_size >= size0);
 }
 
 void fmap_used(int fd, size_t used) { (void)lseek(fd, (off_t)used, SEEK_CUR); }
+
+void fmap_drop() {
+  if (!base) return;
+  munmap(base, all);
+  close(keep);
+  base = nullptr, all = 0, size0 = 0, keep = -1;
+}

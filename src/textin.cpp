@@ -15,9 +15,16 @@ void tin_open(textin *t, int fd) {
   *t = textin{fd, false, false, false, nullptr, 0, 0};
 }
 
-char *tin_map(textin *t, size_t most, void (*shrunk)()) {
+char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
   if (t->end || t->map) return nullptr;
-  return t->map = fmap(t->fd, most, &t->len, shrunk);
+  return t->map = fmap(t->fd, most, &t->len, cut, n);
+}
+
+bool tin_whole(const textin *t) { return !t->map || fmap_whole(); }
+
+void tin_drop(textin *t) {
+  if (t->map) fmap_drop();
+  t->map = nullptr;
 }
 
 void tin_close(textin *t) {

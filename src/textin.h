@@ -38,9 +38,20 @@ void tin_open(textin *t, int fd);
 
 // Maps the rest of the input, where it is a regular file of at most
 // most bytes, before the first read: returns where the text will be,
-// so that reads into it, one block after another, copy nothing. shrunk
-// runs if the file is cut short meanwhile. Null: the input is read.
-char *tin_map(textin *t, size_t most, void (*shrunk)());
+// so that reads into it, one block after another, copy nothing. A fault
+// of a page the file no longer has (it was cut short meanwhile) writes
+// the n bytes of cut on stderr and exits with status 1 (filemap.h).
+// Null: the input is read.
+char *tin_map(textin *t, size_t most, const char *cut, size_t n);
+
+// Tells whether the input, if mapped, still holds every byte mapped: a
+// cut inside the last page mapped reads as zeros and faults nowhere, so
+// a caller asks once it has used the text.
+bool tin_whole(const textin *t);
+
+// Unmaps a mapped input, for a caller that reads one input after
+// another in one process.
+void tin_drop(textin *t);
 
 // Fills dst with up to n (> 0) bytes of translated text. Returns the
 // count, 0 at the end of the input, -1 on a read error (errno set).

@@ -1,25 +1,28 @@
 // The file mapping: the rest of a file from any offset, on and off page
 // boundaries, the zero bytes after it, the offset moved only once told,
-// what is not mapped, and a file cut short while mapped.
+// what is not mapped, and a file cut short while mapped: its fault
+// (taken once, whichever thread faults) and a cut no page faults for.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "filemap.h"
 #include "files.h"
 #include "sysio.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// Runs on the fault of a file cut short: says so and exits with 3.
-void shrunk() {
-  (void)fputs("cut short\n", stderr);
-  _exit(3);
-}
+// The line the fault of a file cut short writes.
+const char shrunk[] = "cut short\n";
+const size_t nshrunk = sizeof shrunk - 1;
 
 // The n bytes 0, 1, ... 250, 0, 1, ...: no two pages alike.
 std::string bytes(size_t n) {
@@ -37,7 +40,7 @@ TEST(Filemap, RestOfTheFileFromItsOffset) {
       int fd = memfile(data);
       ASSERT_EQ(lseek(fd, (off_t)at, SEEK_SET), (off_t)at);
       size_t len = 0;
-      char *m = fmap(fd, n, &len, shrunk);
+      char *m = fmap(fd, n, &len, shrunk, nshrunk);
       ASSERT_NE(m, nullptr) << what;
       EXPECT_EQ(len, n - at) << what;
       EXPECT_EQ(std::string(m, len), data.substr(at)) << what;
@@ -47,6 +50,7 @@ TEST(Filemap, RestOfTheFileFromItsOffset) {
       fmap_used(fd, len / 2);
       EXPECT_EQ(lseek(fd, 0, SEEK_CUR), (off_t)(at + len / 2)) << what;
       EXPECT_EQ(readall(fd), data) << what;
+      fmap_drop();
     }
 }
 
@@ -54,32 +58,104 @@ TEST(Filemap, OnlyARegularFileWithSomethingLeftWithinTheLimit) {
   size_t len = 7;
   int p[2];
   ASSERT_EQ(makepipe(p), 0);
-  EXPECT_EQ(fmap(p[0], 100, &len, shrunk), nullptr);  // a pipe
+  EXPECT_EQ(fmap(p[0], 100, &len, shrunk, nshrunk), nullptr);  // a pipe
   io_close(p[0]), io_close(p[1]);
-  EXPECT_EQ(fmap(memfile(""), 100, &len, shrunk), nullptr);  // empty
+  EXPECT_EQ(fmap(memfile(""), 100, &len, shrunk, nshrunk), nullptr);  // empty
   int fd = memfile("12345");
   ASSERT_EQ(lseek(fd, 5, SEEK_SET), 5);
-  EXPECT_EQ(fmap(fd, 100, &len, shrunk), nullptr);  // nothing left after the offset
+  EXPECT_EQ(fmap(fd, 100, &len, shrunk, nshrunk), nullptr);  // nothing left after the offset
   ASSERT_EQ(lseek(fd, 1, SEEK_SET), 1);
-  EXPECT_EQ(fmap(fd, 3, &len, shrunk), nullptr);  // 4 left: above the limit
-  EXPECT_NE(fmap(fd, 4, &len, shrunk), nullptr);  // at it
+  EXPECT_EQ(fmap(fd, 3, &len, shrunk, nshrunk), nullptr);  // 4 left: above the limit
+  EXPECT_NE(fmap(fd, 4, &len, shrunk, nshrunk), nullptr);  // at it
   EXPECT_EQ(len, 4u);
-  EXPECT_EQ(fmap(-1, 100, &len, shrunk), nullptr);
+  EXPECT_EQ(fmap(fd, 4, &len, shrunk, nshrunk), nullptr);  // one mapping at a time
+  fmap_drop();
+  EXPECT_EQ(fmap(-1, 100, &len, shrunk, nshrunk), nullptr);
 }
 
-TEST(FilemapDeathTest, FileCutShortCallsTheHandler) {
+// A cut whose new end falls inside a page leaves that page mapped, its
+// lost bytes zeros: no fault, so only the size tells.
+TEST(Filemap, CutInsideTheLastPageShowsInTheSize) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  int fd = memfile(bytes(2 * page + 100));
+  size_t len = 0;
+  char *m = fmap(fd, 3 * page, &len, shrunk, nshrunk);
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(fmap_whole());
+  ASSERT_EQ(ftruncate(fd, (off_t)(2 * page + 99)), 0);
+  EXPECT_EQ(m[2 * page + 99], 0);  // the lost byte, read without a fault
+  EXPECT_FALSE(fmap_whole());
+  ASSERT_EQ(ftruncate(fd, (off_t)(3 * page)), 0);  // grown back past what was mapped
+  EXPECT_TRUE(fmap_whole());
+  close(fd);  // fmap_whole asks a descriptor of its own
+  EXPECT_TRUE(fmap_whole());
+  fmap_drop();
+  EXPECT_TRUE(fmap_whole());  // nothing mapped
+}
+
+// Touches page k of the mapping at m, cut short before it.
+void touch(volatile char *m, size_t page, size_t k) { (void)m[k * page]; }
+
+TEST(FilemapDeathTest, FileCutShortWritesTheLineAndExits) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   EXPECT_EXIT(
       {
         int fd = memfile(bytes(4 * page));
         size_t len = 0;
-        volatile char *m = fmap(fd, 4 * page, &len, shrunk);
-        if (!m || ftruncate(fd, (off_t)page) != 0) _exit(1);
-        (void)m[0];         // still in the file
-        (void)m[2 * page];  // no longer
+        volatile char *m = fmap(fd, 4 * page, &len, shrunk, nshrunk);
+        if (!m || ftruncate(fd, (off_t)page) != 0) _exit(2);
+        touch(m, page, 0);  // still in the file
+        touch(m, page, 2);  // no longer
         _exit(0);
       },
-      testing::ExitedWithCode(3), "^cut short\n$");
+      testing::ExitedWithCode(1), "^cut short\n$");
+}
+
+// Two threads fault at once: while the first writes the line (held up
+// by a full stderr pipe), the second faults too and must write nothing.
+TEST(Filemap, TwoThreadsFaultingWriteOneLine) {
+  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(p[0]);
+    (void)fcntl(p[1], F_SETFL, O_NONBLOCK);
+    while (write(p[1], "f", 1) == 1) {  // full: the line waits for the reader below
+    }
+    (void)fcntl(p[1], F_SETFL, 0);
+    dup2(p[1], 2);
+    int fd = memfile(bytes(64 * page));
+    size_t len = 0;
+    volatile char *m = fmap(fd, 64 * page, &len, shrunk, nshrunk);
+    if (!m || ftruncate(fd, 0) != 0) _exit(2);
+    std::thread other([&] {
+      for (;;) touch(m, page, 1);
+    });
+    for (;;) touch(m, page, 2);
+  }
+  close(p[1]);
+  usleep(300000);  // both threads have faulted by now
+  std::string err;
+  char b[65536];
+  for (ssize_t k; (k = read(p[0], b, sizeof b)) > 0;) err.append(b, (size_t)k);
+  close(p[0]);
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, 0), pid);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st;
+  EXPECT_EQ(err.substr(err.find_first_not_of('f')), "cut short\n");
+}
+
+TEST(FilemapDeathTest, FaultOutsideTheMappingIsNotTakenForACut) {
+  EXPECT_EXIT(
+      {
+        size_t len = 0;
+        if (!fmap(memfile("12345"), 100, &len, shrunk, nshrunk)) _exit(2);
+        (void)raise(SIGBUS);  // no address in the mapping: the default action
+        _exit(0);
+      },
+      testing::KilledBySignal(SIGBUS), "^$");
 }
 
 }  // namespace

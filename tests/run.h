@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct outcome {
   std::string err;  // what it wrote on stderr, likewise
   int status;       // exit status, or 128 + signal number
   bool operator==(const outcome &) const = default;
+  // How a failed expectation shows it.
+  friend std::ostream &operator<<(std::ostream &os, const outcome &r) {
+    return os << "{status " << r.status << ", stdout \"" << r.out << "\", stderr \"" << r.err << "\"}";
+  }
 };
 
 // Runs pathcount with input as standard input (a regular file) and the

@@ -110,12 +110,14 @@ TEST(Textin, LoneCarriageReturnIsNoted) {
 std::string inplace(const std::string &data, size_t block) {
   textin t;
   tin_open(&t, memfile(data));
-  char *m = tin_map(&t, data.size(), [] { abort(); });
+  char *m = tin_map(&t, data.size(), "", 0);
   if (!m) return "(not mapped)";
   size_t have = 0;
   for (long k; (k = tin_read(&t, m + have, block)) > 0;) have += (size_t)k;
   tin_close(&t);
-  return std::string(m, have);
+  std::string text(m, have);
+  tin_drop(&t);
+  return text;
 }
 
 TEST(Textin, MappedFileReadInPlaceByTheSameRules) {
@@ -142,12 +144,13 @@ TEST(Textin, OffsetIsPastWhatWasReadOnceClosed) {
     textin t;
     tin_open(&t, fd);
     if (mapped) {
-      ASSERT_NE(tin_map(&t, 3000, [] { abort(); }), nullptr);
+      ASSERT_NE(tin_map(&t, 3000, "", 0), nullptr);
     }
     char b[1000];
     EXPECT_EQ(tin_read(&t, b, sizeof b), 1000);
     tin_close(&t);
     EXPECT_EQ(lseek(twin, 0, SEEK_CUR), 1000) << "mapped " << mapped;
+    tin_drop(&t);
     close(twin);
   }
 }
