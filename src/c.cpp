@@ -58,11 +58,19 @@
 #include "textin.h"
 #include "worker.h"
 
+#ifndef PATHCOUNT_FUZZ
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
-  BATCH = 1024,         // numbers the token reader parses at a time
   CHUNK = 1 << 15,      // separators the reader thread finds into a chunk, at most
   SMALL = 1 << 12,      // and the build, when it finds them itself
+};
+#else
+// The fuzz target's inputs are small: with blocks and chunks as small,
+// they are mapped, read beside the build and handed over in many chunks.
+enum : int { BLOCK = 16, CHUNK = 128, SMALL = 64 };
+#endif
+enum : int {
+  BATCH = 1024,         // numbers the token reader parses at a time
   NCHUNK = 16,          // chunks filled ahead of the build, at most
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
@@ -93,6 +101,7 @@ COLD static void saycut();
 // on stderr and changes neither the output nor the exit status.
 COLD static void warnargs(int argc, char **argv);
 COLD static void noteterminal();
+COLD static void fillhead();
 COLD static void saymistake();
 COLD static void warn();
 
@@ -112,6 +121,7 @@ static int line0;            // the input line (1-based) the first node line beg
 static bool shared;          // the first node line begins on the node count's line
 static char head[25];        // the first bytes of the input, for the refusals
 static int nhead;            // bytes in head
+static int htext = -1;       // bytes of the node-line text in head, once the count is read; -1 before
 static int end;              // bytes of input that hold node-line text
 static int nlines;           // node lines the input holds, the last perhaps without its line feed
 static int tail;             // where text other than blank space follows the node lines, in what
@@ -210,11 +220,15 @@ void pathcount_reset() {
   input = inbuf;
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
+  memset(sq, 0, sizeof sq);
+  memset(sqn, 0, sizeof sqn);
+  memset(sqlines, 0, sizeof sqlines);
   memset(head, 0, sizeof head);
   memset(msg, 0, sizeof msg);
   tin_drop(&fn);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = 0;
+  htext = -1;
   scan = found = rerr = known = slines = ravail = rlines = rchunks = mchunks = cpos = cn = 0;
   spent = 0;
   sw = sweep{};
@@ -275,10 +289,9 @@ static int peekc() {
     if (k < 0) refuseread(strerror(errno));
     have = (int)k;
     if (have == 0) return -1;
-    if (nhead == 0) {
-      nhead = have < (int)sizeof head ? have : (int)sizeof head;
-      memcpy(head, input, (size_t)nhead);
-    }
+    const int room = (int)sizeof head - nhead, took = have < room ? have : room;  // head takes each block until full
+    memcpy(head + nhead, input, (size_t)took);
+    nhead += took;
   }
   return (unsigned char)input[rp];
 }
@@ -543,6 +556,7 @@ static void getinput() {
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   have -= rp;  // the first node line starts the text
+  htext = nhead < (int)sizeof head ? have : 0;  // head short: it holds all that was read
   if (input == inbuf) memmove(input, input + rp, (size_t)have);
   else input += rp;
   scan = lineends(0, found);
@@ -952,11 +966,29 @@ COLD static void sayquoted(const char *b, int n) {
   say(n > 24 ? "...\"" : "\"");
 }
 
+// Fills head with the input's first bytes, where the first reads
+// brought fewer (a pipe written in small pieces): from the node-line
+// text read, then, while the input is open and not a terminal (where
+// nothing may wait), by reading on. So a refusal quotes and hints from
+// the same bytes however they arrived.
+COLD static void fillhead() {
+  const int all = (int)sizeof head;
+  if (htext >= 0)
+    for (int i = htext; nhead < all && i < have; i++) head[nhead++] = i == end ? past : input[i];
+  htext = have;
+  while (nhead < all && !fn.end && !io_isatty(0)) {
+    long k = tin_read(&fn, head + nhead, (size_t)(all - nhead));
+    if (k <= 0) break;
+    nhead += (int)k;
+  }
+}
+
 // Says what the input shows of its encoding and its line ends, when
 // they are not those of plain text: a UTF-8 byte order mark, UTF-16 (a
 // byte order mark, or a NUL byte next to the first digit: after it in
 // little-endian text, before it in big-endian), carriage returns that
-// stand alone.
+// stand alone in the text used (so that what was read past it, which the
+// pieces the input came in decide, changes nothing).
 COLD static void saytext() {
   const unsigned char *h = (const unsigned char *)head;
   int d = 0;  // the first digit
@@ -969,7 +1001,8 @@ COLD static void saytext() {
   else if ((nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < nhead && h[d + 1] == 0))
     say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
         " ASCII or UTF-8 (Out-File -Encoding ascii)");
-  if (fn.lone)
+  const long long used = htext >= 0 ? spent + end : spent;  // bytes of input read in any case by now
+  if (fn.lone >= 0 && fn.lone < used)
     say("; the input has carriage returns without a line feed after them (old Mac line ends), and such a"
         " carriage return ends no line: the text on its two sides is read as one");
 }
@@ -997,7 +1030,7 @@ COLD static void tell(const char *kind) {
 // is refused instead.
 [[noreturn]] COLD static void refuse(bool text = true) {
   if (text && !tin_whole(&fn)) refuseshrunk();
-  if (text) saytext();
+  if (text) fillhead(), saytext();
   tell("");
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
@@ -1214,6 +1247,7 @@ COLD static void refuselong() {
 
 // Refuses input that begins with neither white space nor a count.
 COLD static void refusehead() {
+  fillhead();
   say("line %d: the input begins with ", line0);
   sayquoted(head, nhead);
   say(", not with a node count");

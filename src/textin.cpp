@@ -12,7 +12,7 @@ enum { CR = '\r', EOFCH = 0x1a };
 void tin_open(textin *t, int fd) {
   io_binary(fd);
   io_widepipe(fd);
-  *t = textin{fd, false, false, false, nullptr, 0, 0};
+  *t = textin{fd, false, false, -1, 0, nullptr, 0, 0};
 }
 
 char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
@@ -51,12 +51,18 @@ static size_t special(const char *b, size_t i, size_t k) {
 // CR CR and the CR of UTF-16 text show none.
 static bool joins(char x) { return is_digit(x) || x == ' '; }
 
+// Notes a lone CR where x, after a dropped CR, shows one and none was
+// noted before; w is where x is kept in the block.
+static void note(textin *t, char x, size_t w) {
+  if (t->lone < 0 && joins(x)) t->lone = t->out + (long long)w;
+}
+
 // Translates the k raw bytes at b in place; returns the bytes kept.
 static size_t translate(textin *t, char *b, size_t k) {
   size_t r = 0;  // next raw byte
   if (t->cr) {   // escaped by a CR at the end of the last block
     t->cr = false;
-    t->lone |= joins(b[0]);
+    note(t, b[0], 0);
     r = 1;
   }
   size_t w = r;  // next byte to keep
@@ -73,7 +79,7 @@ static size_t translate(textin *t, char *b, size_t k) {
       t->cr = true;
       return w;
     }
-    t->lone |= joins(b[s + 1]);
+    note(t, b[s + 1], w);
     b[w++] = b[s + 1];
     r = s + 2;
   }
@@ -97,6 +103,7 @@ long tin_read(textin *t, char *dst, size_t n) {
       break;
     }
     size_t w = translate(t, dst, (size_t)k);
+    t->out += (long long)w;
     if (w > 0) return (long)w;
   }
   return 0;

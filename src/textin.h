@@ -13,8 +13,8 @@
 // (AVX2, bytes.h) or two memchr scans. A regular file may be mapped
 // instead (tin_map, filemap.h): a call then hands out the next block of
 // the mapping where it lies, or moves it to where the caller asks.
-// A CR dropped before a digit or a space is noted (lone): such text
-// ended its lines with CR alone, as old Mac files did.
+// Where a CR is first dropped before a digit or a space is noted (lone):
+// such text ended its lines with CR alone, as old Mac files did.
 // Tested: tests/textin_test.cpp, every block size over the tricky inputs
 // (and the lone CR), each special byte at every place of long blocks
 // against a model, reading after the end and after close.
@@ -26,7 +26,9 @@ struct textin {
   int fd;     // descriptor read
   bool cr;    // the last block ended in a CR: the next byte is data
   bool end;   // end of file or 0x1A met: no more reads
-  bool lone;  // a CR was dropped before a digit or a space: a lone CR, as old Mac text ends lines
+  long long lone;  // where the byte after the first lone CR (one dropped before a digit or a
+                  // space, as old Mac text ends lines) stands in the text delivered; -1: none yet
+  long long out;   // bytes of text delivered
   char *map;  // the mapped file, or null: read
   size_t len; // bytes mapped
   size_t pos; // bytes of them handed out

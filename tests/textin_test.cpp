@@ -82,8 +82,9 @@ TEST(Textin, SpecialBytesAnywhereInLongBlocks) {
 }
 
 // Reads all of data through textin, block bytes at a time, and tells
-// whether it saw a lone CR: one before a digit or a space.
-bool lone(const std::string &data, size_t block) {
+// where it saw the first lone CR (one before a digit or a space): the
+// offset of the byte after it in the text; -1 for none.
+long long lone(const std::string &data, size_t block) {
   textin t;
   tin_open(&t, memfile(data));
   std::string b(block, '\0');
@@ -94,9 +95,9 @@ bool lone(const std::string &data, size_t block) {
 }
 
 TEST(Textin, LoneCarriageReturnIsNoted) {
-  const std::pair<std::string, bool> marks[] = {
-      {"4\r2 2 3\r", true}, {"1\r 2", true},     {"4\r\n2 2 3\r\n", false}, {"2\r\r\n", false},
-      {"2\r\x1a", false},    {"4\r\0\n\0"s, false}, {"2\r", false},            {"2 3", false},
+  const std::pair<std::string, long long> marks[] = {
+      {"4\r2 2 3\r", 1}, {"1\r 2", 1},       {"4\r\n2 2 3\r\n", -1}, {"2\r\r\n", -1},   {"2\r\x1a", -1},
+      {"4\r\0\n\0"s, -1}, {"2\r", -1},       {"2 3", -1},            {"1 2\r\n\r3", 4}, {"12\r\r\r4", 3},
   };
   for (const auto &[raw, want] : marks)
     for (size_t block = 1; block <= raw.size() + 1; block++)

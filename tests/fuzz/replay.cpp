@@ -16,7 +16,7 @@
 #include "../run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-outcome pathcount_once(const uint8_t *data, size_t n);
+outcome pathcount_once(const uint8_t *data, size_t n, bool pipe);
 
 int main(int argc, char **argv) {
   namespace fs = std::filesystem;
@@ -37,11 +37,11 @@ int main(int argc, char **argv) {
       return 1;
     }
     LLVMFuzzerTestOneInput((const uint8_t *)s.data(), s.size());
-    forwards.push_back(pathcount_once((const uint8_t *)s.data(), s.size()));
+    forwards.push_back(pathcount_once((const uint8_t *)s.data(), s.size(), false));
     inputs.push_back(s);
   }
   for (size_t i = inputs.size(); i-- > 0;)
-    if (!(pathcount_once((const uint8_t *)inputs[i].data(), inputs[i].size()) == forwards[i])) {
+    if (!(pathcount_once((const uint8_t *)inputs[i].data(), inputs[i].size(), false) == forwards[i])) {
       (void)fprintf(stderr, "replay: %s gives another outcome after the inputs that follow it\n", files[i].c_str());
       return 1;
     }
