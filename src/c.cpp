@@ -380,8 +380,11 @@ static int lineends(int from, int &i) {
 }
 
 // With the lock held: the last byte the search may take: that of the
-// last window wholly read, or the sentinel once reading has ended.
-static int lastbyte() { return rdone ? end : (ravail & ~63) - 1; }
+// last window wholly read with 7 bytes after it, or the sentinel once
+// reading has ended. A number is read as the 8 bytes where it begins
+// (tokval), up to 7 past its separator: those must be bytes the reader
+// no longer writes.
+static int lastbyte() { return rdone ? end : ((ravail - 7) & ~63) - 1; }
 
 // With the lock held: tells whether text read waits to be searched for
 // separators, while nobody searches.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bigstack.h"
+#include "depth.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -48,8 +49,9 @@ TEST(Bigstack, RefusesSizeThatCannotBeHad) {
 }
 
 TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
-  ASSERT_EQ(stack_reserve((size_t)256 << 20), 0);
-  int n = 1 << 20;  // at least 64 MiB of frames: beyond an 8 MiB main stack
+  int n = 1 << 20;
+  SKIP_DEEPER_THAN(n);
+  ASSERT_EQ(stack_reserve((size_t)256 << 20), 0);  // at least 64 MiB of frames: beyond an 8 MiB main stack
   ASSERT_EQ(stack_run(job, &n), 0);
   EXPECT_EQ(reached, n);
 #ifdef _WIN32

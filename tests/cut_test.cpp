@@ -18,23 +18,32 @@ namespace {
 
 const outcome cutshort{"", "pathcount: cannot read the input: the file was cut short while it was read\n", 1};
 
-// Node i to nodes i + 1 and i + 2: n nodes, about 15 bytes a line, a
-// count of paths that depends on every line.
-std::string ladder(int n) {
-  std::string s = std::to_string(n) + "\n";
-  for (int i = 1; i <= n; i++) {
-    int k = (i < n) + (i + 1 < n);
+// Three layers: node 1 to nodes 2 to 1001, each of them to 400 of the
+// other nodes, which have none: about 3.5 MB, with a count that depends
+// on many lines, searched three deep (a deep search is more than
+// ThreadSanitizer's tracer holds).
+std::string fan() {
+  const int n = 300000, mid = 1000, k = 400;
+  std::string s = std::to_string(n) + "\n" + std::to_string(mid);
+  for (int j = 2; j <= mid + 1; j++) s += " " + std::to_string(j);
+  s += '\n';
+  for (int i = 2; i <= mid + 1; i++) {
     s += std::to_string(k);
-    for (int j = 1; j <= k; j++) s += " " + std::to_string(i + j);
+    for (int j = 0; j < k; j++) s += " " + std::to_string(mid + 2 + (int)(((long long)i * 7919 + j * 104729) % (n - mid - 1)));
     s += '\n';
   }
+  for (int i = mid + 2; i <= n; i++) s += "0\n";
   return s;
 }
 
 // Runs the seam build on input, cut to size at point where once k is
-// reached there.
+// reached there. The fault of a cut ends the process from its handler
+// with the other thread still running, by design: under ThreadSanitizer
+// that is no thread leak to report.
 outcome cutat(const std::string &input, const std::string &where, long long k, long long size) {
-  return run(input, {}, {"PATHCOUNT_CUT=" + where + " " + std::to_string(k) + " " + std::to_string(size)});
+  return run(input, {},
+             {"PATHCOUNT_CUT=" + where + " " + std::to_string(k) + " " + std::to_string(size),
+              "TSAN_OPTIONS=halt_on_error=1 report_thread_leaks=0"});
 }
 
 struct Cut {
@@ -44,7 +53,7 @@ struct Cut {
 };
 
 TEST(Cut, MappedFileCutShortIsRefusedWhereverItIsMet) {
-  const std::string big = ladder(300000);  // about 4.5 MB: mapped, and read on past the first block
+  const std::string big = fan();  // mapped, and read on past the first block
   const long long n = (long long)big.size();
   const outcome whole = run(big);
   ASSERT_EQ(whole.status, 0) << whole.err;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "depth.h"
 #include "large.h"
 #include "pages.h"  // PAGES_ASAN: built under AddressSanitizer
 #include "run.h"
@@ -52,6 +53,7 @@ TEST_F(Fault, ResultToFullDiskOrClosedStdout) {
 
 TEST_F(Fault, FullDepthUnderTinyStackLimit) {
   if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
+  SKIP_DEEPER_THAN(1 << 19);
   outcome r = shell("ulimit -s 128 && exec \"$PATHCOUNT\"", chain(1 << 19));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
@@ -63,8 +65,8 @@ outcome limited(int mib) {
 }
 
 TEST_F(Fault, NoRoomForTheSearchStack) {
-#ifdef PAGES_ASAN
-  GTEST_SKIP() << "AddressSanitizer reserves far more address space than any limit here";
+#if defined(PAGES_ASAN) || defined(DEPTH_TSAN)
+  GTEST_SKIP() << "the sanitizer reserves far more address space than any limit here";
 #endif
   if (wrapped()) GTEST_SKIP() << "a wrapper changes the address space";
   int lo = 1, hi = 4096;  // MiB: lo fails, hi works

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "capacity.h"
+#include "depth.h"
 #include "large.h"
 #include "run.h"
 
@@ -212,6 +213,7 @@ TEST_F(Property, EditedInputsReadAlikeInPieces) {
   for (int round = 0; round < 200; round++) {
     bool large = round % 20 == 19;
     size_t n = large ? 150000 + rng() % 100000 : 2 + rng() % 60;
+    if (n > (size_t)MAX_DEPTH) n = MAX_DEPTH;  // searched up to n deep, and still past the first block
     std::string s = text(topological(rng, n, large ? 3 : 6), rng() % 4 == 0);
     for (unsigned k = rng() % 4; k > 0; k--) {
       size_t at = rng() % s.size();

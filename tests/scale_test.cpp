@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "capacity.h"
+#include "depth.h"
 #include "large.h"
 #include "run.h"
 
@@ -38,6 +39,7 @@ std::string bundle(int n, int first) {
 }
 
 TEST_F(Scale, ChainAtFullDepth) {
+  SKIP_DEEPER_THAN(MAXN);
   outcome r = run(chain(MAXN));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
@@ -53,6 +55,7 @@ TEST_F(Scale, FullGraphWithoutStartNode) {
 
 TEST_F(Scale, SuccessorArrayFull) {
   // 32 + 16 * (MAXN - 2) = MAXE successors: 32 * 16^(MAXN - 2) paths.
+  SKIP_DEEPER_THAN(MAXN);
   outcome r = run(bundle(MAXN, 32));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, std::to_string(32 * powmod(16, MAXN - 2) % MOD) + "\n");
