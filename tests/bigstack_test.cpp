@@ -49,9 +49,11 @@ TEST(Bigstack, RefusesSizeThatCannotBeHad) {
 }
 
 TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
-  int n = 1 << 20;
-  SKIP_DEEPER_THAN(n);
-  ASSERT_EQ(stack_reserve((size_t)256 << 20), 0);  // at least 64 MiB of frames: beyond an 8 MiB main stack
+#ifdef DEPTH_TSAN
+  GTEST_SKIP() << "a recursion deeper than ThreadSanitizer's tracer holds";
+#endif
+  ASSERT_EQ(stack_reserve((size_t)256 << 20), 0);
+  int n = 1 << 20;  // at least 64 MiB of frames: beyond an 8 MiB main stack
   ASSERT_EQ(stack_run(job, &n), 0);
   EXPECT_EQ(reached, n);
 #ifdef _WIN32
