@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "depth.h"
 #include "large.h"
@@ -42,6 +43,31 @@ TEST_F(Fault, EndlessBlankSpaceIsRefused) {
   EXPECT_REFUSED(shell("yes '' | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
   EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108864: more than" + limit);
   EXPECT_REFUSED(shell("(printf +; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 1: more than" + limit);
+}
+
+// Standard input a non-blocking pipe whose writer is slow: the read
+// that finds nothing yet fails, and that is refused, never taken for
+// the end of the input (missing lines). Before the count, in the first
+// block's node lines, and on the reader thread past the first block.
+TEST_F(Fault, NonBlockingPipeIsRefusedAsAFailedRead) {
+  if (crlf_binary()) GTEST_SKIP() << "a POSIX pipe's flag, which the Windows runtime does not see";
+  const outcome eagain{"", "pathcount: cannot read the input: Resource temporarily unavailable\n", 1};
+  const std::string big = chain(200000);  // 1.5 MB; its first MiB, a whole first block, fits in the pipe
+  const std::vector<std::string> cuts[] = {
+      {"", diamond}, {"4\n2 2 3\n", "1 4\n1 4\n0\n"}, {big.substr(0, 1 << 20), big.substr(1 << 20)}};
+  for (const auto &pieces : cuts)
+    EXPECT_EQ(run_pieces(pieces, 300000, NONBLOCK), eagain) << pieces[0].size() << " bytes at first";
+}
+
+// The program stopped and resumed while it reads a pipe, written slowly
+// in small pieces or large: each read takes up where it stopped.
+TEST_F(Fault, PipeReadThroughStopsAndResumes) {
+  const std::string small = chain(40), big = chain(200000);
+  std::vector<std::string> bytes, blocks;
+  for (size_t at = 0; at < small.size(); at += 1 + at % 4) bytes.push_back(small.substr(at, 1 + at % 4));
+  for (size_t at = 0; at < big.size(); at += 300000) blocks.push_back(big.substr(at, 300000));
+  EXPECT_EQ(run_pieces(bytes, 50, STOPS), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(run_pieces(blocks, 2000, STOPS), (outcome{"1\n", "", 0}));
 }
 
 TEST_F(Fault, ResultToFullDiskOrClosedStdout) {

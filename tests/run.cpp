@@ -65,6 +65,7 @@ struct feed {
   std::vector<std::string> pieces;
   int pause_us = 0;
   bool close_first = false;
+  bool stops = false;  // stop and resume the program between pieces
 };
 
 // Runs argv with env added to the environment and input on stdin (or,
@@ -94,6 +95,11 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
   close(in);
   for (size_t i = 0; i < f.pieces.size(); i++) {
     if (i > 0) usleep((useconds_t)f.pause_us);
+    if (f.stops && i > 0) {
+      kill(pid, SIGSTOP);
+      usleep((useconds_t)f.pause_us);
+      kill(pid, SIGCONT);
+    }
     const std::string &piece = f.pieces[i];
     size_t o = 0;
     while (o < piece.size()) {  // a large piece may take several writes
@@ -150,7 +156,7 @@ outcome run_terminal(const std::string &input) {
   return r;
 }
 
-outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how) {
   // A write after the program stopped reading fails with EPIPE instead
   // of ending the test; the program and later tests get SIGPIPE back.
   void (*was)(int) = signal(SIGPIPE, SIG_IGN);
@@ -160,7 +166,18 @@ outcome run_pieces(const std::vector<std::string> &pieces, int pause_us) {
   outcome r = started([&] {
     int p[2];
     if (pipe(p) != 0) throw std::runtime_error("no pipe to be had");
-    return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], pieces, pause_us, true});
+    std::vector<std::string> rest = pieces;
+    if ((how & NONBLOCK) && !rest.empty()) {
+#ifdef F_SETPIPE_SZ
+      if (rest[0].size() > 65536) (void)fcntl(p[1], F_SETPIPE_SZ, (int)rest[0].size());  // room for it all
+#endif
+      if (fcntl(p[1], F_SETFL, O_NONBLOCK) != 0 || fcntl(p[0], F_SETFL, O_NONBLOCK) != 0 ||
+          (!rest[0].empty() && write(p[1], rest[0].data(), rest[0].size()) != (ssize_t)rest[0].size()) ||
+          fcntl(p[1], F_SETFL, 0) != 0)
+        throw std::runtime_error("cannot put the first piece in a non-blocking pipe");
+      rest[0].clear();
+    }
+    return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], rest, pause_us, true, (how & STOPS) != 0});
   });
   if (signal(SIGPIPE, was) == SIG_ERR) throw std::runtime_error("cannot restore SIGPIPE");
   return r;

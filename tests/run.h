@@ -35,9 +35,17 @@ outcome run(const std::string &input, const std::vector<std::string> &args = {},
 // typed and then the end of input (Ctrl-D).
 outcome run_terminal(const std::string &input);
 
+// How run_pieces feeds the pipe, besides: its read end non-blocking,
+// with the first piece in it before the program starts (as a shell that
+// hands such a descriptor on would; a piece of more than 64 KiB needs a
+// pipe made larger, up to 1 MiB on Linux); the program stopped
+// (SIGSTOP) and resumed (SIGCONT) between pieces.
+enum { NONBLOCK = 1, STOPS = 2 };
+
 // Runs pathcount with a pipe as standard input, written in the pieces
-// given, with a pause of pause_us microseconds between them.
-outcome run_pieces(const std::vector<std::string> &pieces, int pause_us);
+// given, with a pause of pause_us microseconds between them; how is 0
+// or NONBLOCK and STOPS.
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how = 0);
 
 // Tells whether the binary under test ends its lines in CR LF, as
 // Windows does (PATHCOUNT_EOL=crlf).
