@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "capacity.h"
 #include "depth.h"
 #include "large.h"
 #include "pages.h"  // PAGES_ASAN: built under AddressSanitizer
@@ -85,28 +86,52 @@ TEST_F(Fault, FullDepthUnderTinyStackLimit) {
   EXPECT_EQ(r.out, "1\n");
 }
 
-// Runs the diamond under an address-space limit of mib MiB.
-outcome limited(int mib) {
-  return shell("ulimit -v " + std::to_string(mib << 10) + " && exec \"$PATHCOUNT\"", diamond);
+// Runs input, from a pipe, under an address-space limit of mib MiB.
+outcome limited(int mib, const std::string &input = diamond) {
+  return shell("cat | (ulimit -v " + std::to_string(mib << 10) + " && exec timeout 60 \"$PATHCOUNT\")", input);
 }
 
-TEST_F(Fault, NoRoomForTheSearchStack) {
-#if defined(PAGES_ASAN) || defined(DEPTH_TSAN)
-  GTEST_SKIP() << "the sanitizer reserves far more address space than any limit here";
-#endif
-  if (wrapped()) GTEST_SKIP() << "a wrapper changes the address space";
-  int lo = 1, hi = 4096;  // MiB: lo fails, hi works
-  ASSERT_EQ(limited(hi).out, "2\n");
-  while (hi - lo > 1) {
-    int mid = (lo + hi) / 2;
-    (limited(mid).status == 0 ? hi : lo) = mid;
+// Returns the least address-space limit, in MiB, under which the diamond
+// is counted.
+int least() {
+  static int hi = 0;
+  if (hi > 0) return hi;
+  int lo = 1, top = 4096;  // MiB: lo fails, top works
+  if (limited(top).out != "2\n") return -1;
+  while (top - lo > 1) {
+    int mid = (lo + top) / 2;
+    (limited(mid).status == 0 ? top : lo) = mid;
   }
+  return hi = top;
+}
+
+// Skips the calling test where the limits bind something else.
+#if defined(PAGES_ASAN) || defined(DEPTH_TSAN)
+#define SKIP_UNLESS_LIMITS_BIND() GTEST_SKIP() << "the sanitizer reserves far more address space than any limit here"
+#else
+#define SKIP_UNLESS_LIMITS_BIND() \
+  if (wrapped()) GTEST_SKIP() << "a wrapper changes the address space"
+#endif
+
+TEST_F(Fault, NoRoomForTheSearchStack) {
+  SKIP_UNLESS_LIMITS_BIND();
+  ASSERT_GT(least(), 0);
   // Just below the least limit that works, the program itself still
   // fits but its 64 MiB stack does not.
-  outcome r = limited(hi - 8);
-  EXPECT_EQ(r.status, 255) << "limit " << hi - 8 << " MiB: " << r.err;
+  outcome r = limited(least() - 8);
+  EXPECT_EQ(r.status, 255) << "limit " << least() - 8 << " MiB: " << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
+}
+
+// At the least limit no thread stack fits besides: the reader thread
+// cannot start, and the node lines past the first block are read on the
+// main thread instead, to the text limit exactly too.
+TEST_F(Fault, NoThreadToBeHadReadsOnTheMainThread) {
+  SKIP_UNLESS_LIMITS_BIND();
+  ASSERT_GT(least(), 0);
+  EXPECT_EQ(limited(least(), chain(200000)), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(limited(least(), "1\n" + std::string(MAXT - 1, '0') + "\n"), (outcome{"1\n", "", 0}));
 }
 
 }  // namespace
