@@ -91,6 +91,20 @@ const Case cases[] = {
     {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", ""},
     {"count_on_first_node_line", "2 1 2\n0\n", "1\n", ""},
     {"eof_byte_first", "\x1a" + diamond, "0\n", ""},
+    {"byte_0x0e_is_no_white_space", "2\x0e\n1 2\n0\n", "",
+     "pathcount: line 1 (node 1): successor count \"\\x0e\" (read as -34), a negative count; every byte but a space "
+     "or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"byte_0x08_is_no_white_space", "2\x08\n1 2\n0\n", "",
+     "pathcount: line 1 (node 1): successor count \"\\x08\" (read as -40), a negative count; every byte but a space "
+     "or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"no_digit_in_the_first_bytes", std::string(30, 'x') + "\n", "",
+     "pathcount: line 1: the input begins with \"xxxxxxxxxxxxxxxxxxxx...\", not with a node count\n"},
+    {"count_above_limit_old_mac", "600000\r1 2\r", "",
+     "pathcount: line 1: node count \"6000001\" is above the limit of 524288 nodes; the input has carriage returns "
+     "without a line feed after them (old Mac line ends), and such a carriage return ends no line: the text on its "
+     "two sides is read as one\n"},
+    {"nine_digits_need_no_reading", "2\n1 123456789\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"123456789\" is not a node between 1 and 2\n"},
     {"full_node_count_no_lines", "524288\n", "1\n",
      "pathcount: warning: line 2: the input ends after 0 of the 524288 node lines, and the missing ones "
      "read as nodes without successors\n"},

@@ -76,6 +76,11 @@ TEST_F(Fault, ResultToFullDiskOrClosedStdout) {
     outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, diamond);
     EXPECT_REFUSED(r, "cannot write the result: ") << to;
   }
+  // A failed write says nothing of the text, whatever it shows (here a
+  // lone carriage return, and a line that a warning would name).
+  if (crlf_binary()) return;  // the Windows runtime words the error its own way
+  EXPECT_EQ(shell("\"$PATHCOUNT\" >/dev/full", "2\n1 2\n0\r \n"),
+            (outcome{"", "pathcount: cannot write the result: No space left on device\n", 1}));
 }
 
 TEST_F(Fault, FullDepthUnderTinyStackLimit) {
