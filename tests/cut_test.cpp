@@ -83,4 +83,12 @@ TEST(Cut, MappedFileReadOnOneThreadCutShortIsRefused) {
         << x.where << " " << x.k << " cut to " << x.size;
 }
 
+TEST(Cut, FileOfABlockIsReadAndOfMoreMapped) {
+  // A file of one block (1 MiB) is read into memory at once: a cut
+  // after that changes nothing. One byte more, and it is mapped.
+  const std::string block = diamond + std::string((1 << 20) - diamond.size(), '\n');
+  EXPECT_EQ(cutat(block, "end", 0, 10), (outcome{"2\n", "", 0}));
+  EXPECT_EQ(cutat(block + "\n", "end", 0, 10), cutshort);
+}
+
 }  // namespace

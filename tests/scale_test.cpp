@@ -118,6 +118,24 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
   EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), right);
 }
 
+// Reading across the first block's end: a line feed as the first byte
+// after it is one line end, not two; node lines all in the first block
+// of a larger file are read there, and the text after them is warned of.
+TEST_F(Scale, FirstBlockEnd) {
+  std::string sinks = std::to_string(MAXN) + "\n";  // 7 bytes: every line feed at an even offset, 1 MiB one too
+  for (int i = 0; i < MAXN; i++) sinks += "0\n";
+  EXPECT_EQ(run(sinks), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(run_pieces({sinks.substr(0, 1 << 20), sinks.substr(1 << 20)}, 2000), (outcome{"1\n", "", 0}));
+  std::string more;
+  while (more.size() < (3u << 20)) more += "1 2 3\n";
+  EXPECT_EQ(run(diamond + more), (outcome{"2\n",
+                                          "pathcount: warning: line 6 \"1 2 3\" follows the 4 node lines and is not "
+                                          "read; likely a line too many above it, or a node count too small\n",
+                                          0}));
+  EXPECT_EQ(run("4\n2 2 3\n1 5\n1 4\n0\n" + more),
+            (outcome{"", "pathcount: line 3 (node 2): successor \"5\" is not a node between 1 and 4\n", 1}));
+}
+
 TEST_F(Scale, TextLimitInclusive) {
   // A line of exactly MAXT bytes fits, with or without its line feed.
   for (bool lf : {true, false}) {
