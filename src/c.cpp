@@ -940,6 +940,7 @@ int main(int argc, char **argv) {
 
 // Appends to the message being written; what does not fit is cut.
 COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
+  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): both callers va_start ap first; the analyzer loses it in fail
   int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
   if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
 }
@@ -1024,7 +1025,8 @@ COLD static size_t compose(const char *kind, char *b, size_t cap) {
 // exit status still says what happened.
 COLD static void tell(const char *kind) {
   char b[sizeof msg + 32];
-  (void)fwrite(b, 1, compose(kind, b, sizeof b), stderr);
+  const size_t n = compose(kind, b, sizeof b);
+  (void)fwrite(b, 1, n, stderr);
 }
 
 // Writes the refusal on stderr and exits with status 1. A refusal of the
@@ -1044,9 +1046,9 @@ COLD static void tell(const char *kind) {
 // Refuses with the message fmt: of the input's text, with what the text
 // shows, or of a failed read or write.
 COLD static void fail(failure kind, const char *fmt, ...) {
+  ml = 0;
   va_list ap;
   va_start(ap, fmt);
-  ml = 0;
   vsay(fmt, ap);
   va_end(ap);
   refuse(kind == TEXT);

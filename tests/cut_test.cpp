@@ -29,7 +29,7 @@ std::string fan() {
   s += '\n';
   for (int i = 2; i <= mid + 1; i++) {
     s += std::to_string(k);
-    for (int j = 0; j < k; j++) s += " " + std::to_string(mid + 2 + (int)(((long long)i * 7919 + j * 104729) % (n - mid - 1)));
+    for (int j = 0; j < k; j++) s += " " + std::to_string(mid + 2 + (int)(((long long)i * 7919 + (long long)j * 104729) % (n - mid - 1)));
     s += '\n';
   }
   for (int i = mid + 2; i <= n; i++) s += "0\n";

@@ -94,7 +94,7 @@ TEST(Filemap, CutInsideTheLastPageShowsInTheSize) {
 }
 
 // Touches page k of the mapping at m, cut short before it.
-void touch(volatile char *m, size_t page, size_t k) { (void)m[k * page]; }
+void touch(const volatile char *m, size_t page, size_t k) { (void)m[k * page]; }
 
 TEST(FilemapDeathTest, FileCutShortWritesTheLineAndExits) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);

@@ -23,7 +23,14 @@ static cut &asked() {
   static cut c;
   static const bool read = [] {
     const char *s = getenv("PATHCOUNT_CUT");
-    if (!s || sscanf(s, "%15s %lld %lld", c.where, &c.at, &c.size) != 3) c.where[0] = 0;
+    int n = 0;
+    if (s && sscanf(s, "%15s %n", c.where, &n) == 1) {  // NOLINT(cert-err34-c): the numbers are read below
+      char *e = nullptr;
+      c.at = strtoll(s + n, &e, 10);
+      c.size = strtoll(e, nullptr, 10);
+    } else {
+      c.where[0] = 0;
+    }
     c.fd = dup(0);
     return true;
   }();
