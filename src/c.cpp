@@ -195,8 +195,9 @@ static char cutline[128];  // the refusal of a mapped file cut short, whole, for
 static size_t cutn;        // bytes of it
 
 #ifdef PATHCOUNT_SEAM
-// A test build cuts its own input short at a chosen point (tests/seam.cpp):
-// where names the point, k how far the run has come there.
+// A test build cuts its own input short, or holds a thread back, at a
+// chosen point (tests/seam.cpp): where names the point, k how far the run
+// has come there.
 void seam(const char *where, long long k);
 #define SEAM(where, k) seam(where, k)
 #else
@@ -441,6 +442,7 @@ static void offer(bool done) {
     }
     take(READER);
     hand_unlock();
+    SEAM("fill", done);
     const int n = fill(CHUNK);
     hand_lock();
     give(n);

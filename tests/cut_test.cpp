@@ -7,7 +7,8 @@
 // page faults and the lost bytes read as zeros). Whichever thread meets
 // the cut first, the outcome is one line: the refusal of the read,
 // status 1, nothing on stdout; never a count of other text, a refusal
-// of the zeros, or two lines.
+// of the zeros, or two lines. The same seam holds a thread back at a
+// chosen point of the hand-over.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +82,21 @@ TEST(Cut, MappedFileReadOnOneThreadCutShortIsRefused) {
   for (const Cut &x : {Cut{"node", 2, 100}, Cut{"node", 2, -1}, Cut{"end", 0, 100}, Cut{"map", 0, 10}})
     EXPECT_EQ(cutat(d, x.where, x.k, x.size < 0 ? n + x.size : x.size), cutshort)
         << x.where << " " << x.k << " cut to " << x.size;
+}
+
+// Once reading has ended, the reader finds the separators of the last
+// text read into a chunk while the build, which has taken every chunk
+// before, waits for it: however long the reader takes (held back here),
+// the build waits for that chunk instead of taking the text for ended.
+TEST(Handover, BuildWaitsForTheChunkBeingFilledAfterReadingEnds) {
+  const std::string big = fan();
+  const size_t last = 200000;  // the last piece, after a pause in which the build takes all before it
+  const outcome whole = run(big);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  for (int rep = 0; rep < 3; rep++)
+    EXPECT_EQ(run_pieces({big.substr(0, big.size() - last), big.substr(big.size() - last)}, 50000, 0,
+                         {"PATHCOUNT_SLEEP=fill 1 50000"}),
+              whole);
 }
 
 TEST(Cut, FileOfABlockIsReadAndOfMoreMapped) {

@@ -156,7 +156,8 @@ outcome run_terminal(const std::string &input) {
   return r;
 }
 
-outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how) {
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how,
+                   const std::vector<std::string> &env) {
   // A write after the program stopped reading fails with EPIPE instead
   // of ending the test; the program and later tests get SIGPIPE back.
   void (*was)(int) = signal(SIGPIPE, SIG_IGN);
@@ -177,7 +178,7 @@ outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how
         throw std::runtime_error("cannot put the first piece in a non-blocking pipe");
       rest[0].clear();
     }
-    return spawn(argv, {}, "", crlf_binary(), feed{p[0], p[1], rest, pause_us, true, (how & STOPS) != 0});
+    return spawn(argv, env, "", crlf_binary(), feed{p[0], p[1], rest, pause_us, true, (how & STOPS) != 0});
   });
   if (signal(SIGPIPE, was) == SIG_ERR) throw std::runtime_error("cannot restore SIGPIPE");
   return r;

@@ -45,7 +45,8 @@ enum { NONBLOCK = 1, STOPS = 2 };
 // Runs pathcount with a pipe as standard input, written in the pieces
 // given, with a pause of pause_us microseconds between them; how is 0
 // or NONBLOCK and STOPS.
-outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how = 0);
+outcome run_pieces(const std::vector<std::string> &pieces, int pause_us, int how = 0,
+                   const std::vector<std::string> &env = {});
 
 // Tells whether the binary under test ends its lines in CR LF, as
 // Windows does (PATHCOUNT_EOL=crlf).

@@ -1,48 +1,54 @@
-// seam: the test build's cut of its own input short (pathcount_seam).
-// Where PATHCOUNT_CUT is "WHERE K SIZE", the input file is cut to SIZE
-// bytes the first time the run comes to point WHERE (a SEAM of c.cpp)
-// with K or more there. The first point every run passes comes before
-// its input is read, so the descriptor is taken then: the input is
-// closed before the last point.
+// seam: what the test build (pathcount_seam) does at the points a SEAM of
+// c.cpp marks, once each, the first time the run comes to point WHERE
+// with K or more there:
+//   PATHCOUNT_CUT="WHERE K SIZE": cuts the input file to SIZE bytes;
+//   PATHCOUNT_SLEEP="WHERE K US": sleeps US microseconds, holding that
+//   thread back while the other runs on.
+// The first point every run passes comes before its input is read, so
+// the descriptor to cut is taken then: the input is closed before the
+// last point.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-// The cut asked for.
-struct cut {
-  char where[16] = "";
-  long long at = 0, size = 0;
-  int fd = -1;  // the input file, for writing
+// One thing to do at a point.
+struct act {
+  char where[16] = "";  // the point; empty: nothing to do
+  long long at = 0;     // how far the run must have come there
+  long long n = 0;      // the size to cut to, or the microseconds to sleep
   std::atomic<bool> done{false};
 };
 
-// Reads the cut asked for from PATHCOUNT_CUT, once.
-static cut &asked() {
-  static cut c;
-  static const bool read = [] {
-    const char *s = getenv("PATHCOUNT_CUT");
-    int n = 0;
-    if (s && sscanf(s, "%15s %n", c.where, &n) == 1) {  // NOLINT(cert-err34-c): the numbers are read below
-      char *e = nullptr;
-      c.at = strtoll(s + n, &e, 10);
-      c.size = strtoll(e, nullptr, 10);
-    } else {
-      c.where[0] = 0;
-    }
-    c.fd = dup(0);
-    return true;
-  }();
-  (void)read;
-  return c;
+// Reads what the environment variable name asks into a.
+static void asked(act &a, const char *name) {
+  const char *s = getenv(name);
+  int skip = 0;
+  if (!s || sscanf(s, "%15s %n", a.where, &skip) != 1) return;  // NOLINT(cert-err34-c): the numbers are read below
+  char *e = nullptr;
+  a.at = strtoll(s + skip, &e, 10);
+  a.n = strtoll(e, nullptr, 10);
+}
+
+// Tells whether a is to be done now, at point where with k: once.
+static bool due(act &a, const char *where, long long k) {
+  return a.where[0] && k >= a.at && strcmp(where, a.where) == 0 && !a.done.exchange(true);
 }
 
 void seam(const char *where, long long k) {
-  cut &c = asked();
-  if (k < c.at || strcmp(where, c.where) != 0 || c.done.exchange(true)) return;
-  if (ftruncate(c.fd, (off_t)c.size) != 0) {
+  static act cut, nap;
+  static int fd = -1;  // the input file, for writing
+  static const bool read = [] {
+    asked(cut, "PATHCOUNT_CUT");
+    asked(nap, "PATHCOUNT_SLEEP");
+    fd = dup(0);
+    return true;
+  }();
+  (void)read;
+  if (due(cut, where, k) && ftruncate(fd, (off_t)cut.n) != 0) {
     perror("seam: cannot cut the input");
     _exit(99);
   }
+  if (due(nap, where, k)) usleep((useconds_t)nap.n);
 }
