@@ -129,6 +129,29 @@ TEST_F(Fault, NoRoomForTheSearchStack) {
   EXPECT_EQ(r.err, "");
 }
 
+// Returns the least address-space limit, in KiB, under which pathcount
+// with args ends with status 0 on the diamond.
+int leastkib(const std::string &args) {
+  int lo = 1, hi = 4 << 20;  // KiB: lo fails, hi works
+  while (hi - lo > 1) {
+    int mid = (lo + hi) / 2;
+    (shell("cat | (ulimit -v " + std::to_string(mid) + " && exec \"$PATHCOUNT\" " + args + ")", diamond).status == 0
+         ? hi
+         : lo) = mid;
+  }
+  return hi;
+}
+
+// The search stack is 64 MiB: the diamond, which reserves it, needs that
+// much more address space than --version, which reserves nothing (give
+// or take what their other paths map, well under a MiB).
+TEST_F(Fault, SearchStackIs64MiB) {
+  SKIP_UNLESS_LIMITS_BIND();
+  const int more = leastkib("") - leastkib("--version");
+  EXPECT_GT(more, 65536 - 256) << more << " KiB";
+  EXPECT_LT(more, 65536 + 256) << more << " KiB";
+}
+
 // At the least limit no thread stack fits besides: the reader thread
 // cannot start, and the node lines past the first block are read on the
 // main thread instead, to the text limit exactly too.
