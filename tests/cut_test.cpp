@@ -26,11 +26,12 @@ const outcome cutshort{"", "pathcount: cannot read the input: the file was cut s
 std::string fan() {
   const int n = 300000, mid = 1000, k = 400;
   std::string s = std::to_string(n) + "\n" + std::to_string(mid);
-  for (int j = 2; j <= mid + 1; j++) s += " " + std::to_string(j);
+  for (int j = 2; j <= mid + 1; j++) s += ' ' + std::to_string(j);
   s += '\n';
   for (int i = 2; i <= mid + 1; i++) {
     s += std::to_string(k);
-    for (int j = 0; j < k; j++) s += " " + std::to_string(mid + 2 + (int)(((long long)i * 7919 + (long long)j * 104729) % (n - mid - 1)));
+    for (int j = 0; j < k; j++)
+      s += ' ' + std::to_string(mid + 2 + (int)(((long long)i * 7919 + (long long)j * 104729) % (n - mid - 1)));
     s += '\n';
   }
   for (int i = mid + 2; i <= n; i++) s += "0\n";

@@ -95,7 +95,7 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
   // warnings come out byte for byte as when a pipe brings it.
   const int n = 150000;  // node 1 lists all others, which list node n: 2.3 MB, n - 1 paths, searched 2 deep
   std::string g = std::to_string(n) + "\n" + std::to_string(n - 1);
-  for (int i = 2; i <= n; i++) g += " " + std::to_string(i);
+  for (int i = 2; i <= n; i++) g += ' ' + std::to_string(i);  // a char, not " ": GCC 12 sees a false -Wrestrict in that
   g += "\n";
   for (int i = 2; i < n; i++) g += "1 " + std::to_string(n) + "\n";
   g += "0\n";
