@@ -165,7 +165,8 @@ namespace {
 
 TEST(Filemap, WindowsReadsInstead) {
   size_t len = 0;
-  EXPECT_EQ(fmap(memfile("12345"), 100, &len, nullptr), nullptr);
+  EXPECT_EQ(fmap(memfile("12345"), 100, &len, "", 0), nullptr);
+  EXPECT_TRUE(fmap_whole());
 }
 
 }  // namespace
