@@ -155,7 +155,7 @@ TEST(FilemapDeathTest, FaultOutsideTheMappingIsNotTakenForACut) {
         (void)raise(SIGBUS);  // no address in the mapping: the default action
         _exit(0);
       },
-      testing::KilledBySignal(SIGBUS), "^$");
+      testing::KilledBySignal(SIGBUS), "");  // what an emulator says of it aside
 }
 
 }  // namespace
