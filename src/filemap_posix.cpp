@@ -19,14 +19,16 @@ static const char *line;       // what the fault of a page the file no longer ha
 static size_t linen;           // its bytes
 static std::atomic_flag told;  // a thread has taken the fault path (lock-free: safe in a handler)
 
-// The SIGBUS handler. A fault inside the mapping is a page the file no
-// longer has: the first thread to fault writes the line and ends the
-// process; any other waits for that end. A fault elsewhere, or a SIGBUS
-// sent, is none of the mapping's: it is raised again with the default
-// action. Only async-signal-safe calls.
+// The SIGBUS handler. An access to an address with nothing behind it
+// (BUS_ADRERR) is, in a program that maps nothing else from a file, a
+// page the mapped file no longer has: the first thread to fault writes
+// the line and ends the process; any other waits for that end. The
+// address is not compared with the mapping's: s390x reports it to the
+// page only, and its emulator garbles it. Any other SIGBUS (sent, a
+// misaligned access, a memory error) is none of the mapping's: it is
+// raised again with the default action. Only async-signal-safe calls.
 static void bus(int, siginfo_t *si, void *) {
-  const char *a = (const char *)si->si_addr;
-  if (si->si_code <= 0 || a < base || a >= base + all) {
+  if (si->si_code != BUS_ADRERR || !base) {
     struct sigaction d = {};
     d.sa_handler = SIG_DFL;
     (void)sigaction(SIGBUS, &d, nullptr);

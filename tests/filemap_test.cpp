@@ -147,7 +147,7 @@ TEST(Filemap, TwoThreadsFaultingWriteOneLine) {
   EXPECT_EQ(err.substr(err.find_first_not_of('f')), "cut short\n");
 }
 
-TEST(FilemapDeathTest, FaultOutsideTheMappingIsNotTakenForACut) {
+TEST(FilemapDeathTest, SigbusSentIsNotTakenForACut) {
   EXPECT_EXIT(
       {
         size_t len = 0;
