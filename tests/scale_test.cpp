@@ -116,6 +116,12 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
   EXPECT_EQ(run(g), right);
   // Standard input starts within the file, off any page boundary.
   EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), right);
+  // And it is left where reading left it, as reads would have left it:
+  // past the one block that held all the node lines.
+  const std::string rest = std::string(3 << 20, '\n') + "tail\n";
+  if (!crlf_binary()) {  // where the verdict would take cat's line feeds for a wrong line end
+    EXPECT_EQ(shell("{ $PATHCOUNT; cat; }", diamond + rest), (outcome{"2\n" + (diamond + rest).substr(1 << 20), "", 0}));
+  }
 }
 
 // Reading across the first block's end: a line feed as the first byte
@@ -126,6 +132,10 @@ TEST_F(Scale, FirstBlockEnd) {
   for (int i = 0; i < MAXN; i++) sinks += "0\n";
   EXPECT_EQ(run(sinks), (outcome{"1\n", "", 0}));
   EXPECT_EQ(run_pieces({sinks.substr(0, 1 << 20), sinks.substr(1 << 20)}, 2000), (outcome{"1\n", "", 0}));
+  // The count's line padded to 65 bytes: the first block's text ends 63
+  // bytes into a window, and the mapped file's next byte is a line feed.
+  const std::string padded = std::to_string(MAXN) + std::string(58, ' ') + sinks.substr(6);
+  EXPECT_EQ(run(padded), (outcome{"1\n", "", 0}));
   std::string more;
   while (more.size() < (3u << 20)) more += "1 2 3\n";
   EXPECT_EQ(run(diamond + more), (outcome{"2\n",
