@@ -159,7 +159,9 @@ TEST_F(Fault, NoThreadToBeHadReadsOnTheMainThread) {
   SKIP_UNLESS_LIMITS_BIND();
   ASSERT_GT(least(), 0);
   EXPECT_EQ(limited(least(), chain(200000)), (outcome{"1\n", "", 0}));
-  EXPECT_EQ(limited(least(), "1\n" + std::string(MAXT - 1, '0') + "\n"), (outcome{"1\n", "", 0}));
+  // The last line at the text limit exactly, without its line feed: the
+  // one more read that finds the end finds no error.
+  EXPECT_EQ(limited(least(), "1\n" + std::string(MAXT, '0')), (outcome{"1\n", "", 0}));
 }
 
 }  // namespace
