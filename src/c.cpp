@@ -406,6 +406,7 @@ static int fill(int cap) {
   uint32_t *q = sq[rchunks % NCHUNK];
   int n = 0;
   while (n <= cap - 64 && sw.wb <= sw.lim) n += findseps(sw, q + n, cap - 64 - n + 1);
+  SEAM("room", cap - n);  // the test build checks that the chunk held them
   return n;
 }
 

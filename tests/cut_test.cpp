@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "capacity.h"
 #include "run.h"
 
 namespace {
@@ -98,6 +99,18 @@ TEST(Handover, BuildWaitsForTheChunkBeingFilledAfterReadingEnds) {
     EXPECT_EQ(run_pieces({big.substr(0, big.size() - last), big.substr(big.size() - last)}, 50000, 0,
                          {"PATHCOUNT_SLEEP=fill 1 50000"}),
               whole);
+}
+
+// Windows that are all separators (runs of blank lines, each a node
+// without successors) find 64 separators at once: a chunk, filled by
+// the reader or by the build, still holds every one it takes (the seam
+// build checks its room at each fill), read from a file or a pipe.
+TEST(Handover, ChunksHoldTheirSeparators) {
+  std::string s = std::to_string(MAXN) + "\n";
+  for (int i = 0; i < MAXN; i++) s += (i / 200) % 2 ? "\n" : "000\n";  // 1.3 MB
+  const outcome whole = run(s);
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(run_pieces({s.substr(0, 1 << 20), s.substr(1 << 20)}, 20000), whole);
 }
 
 TEST(Cut, FileOfABlockIsReadAndOfMoreMapped) {

@@ -4,6 +4,8 @@
 //   PATHCOUNT_CUT="WHERE K SIZE": cuts the input file to SIZE bytes;
 //   PATHCOUNT_SLEEP="WHERE K US": sleeps US microseconds, holding that
 //   thread back while the other runs on.
+// At point "room" it checks, in every run, that a chunk of separators
+// held what was found into it (k, the room left, is not negative).
 // The first point every run passes comes before its input is read, so
 // the descriptor to cut is taken then: the input is closed before the
 // last point.
@@ -46,6 +48,10 @@ void seam(const char *where, long long k) {
     return true;
   }();
   (void)read;
+  if (k < 0 && strcmp(where, "room") == 0) {
+    (void)fprintf(stderr, "seam: a chunk of separators overfilled by %lld\n", -k);
+    _exit(98);
+  }
   if (due(cut, where, k) && ftruncate(fd, (off_t)cut.n) != 0) {
     perror("seam: cannot cut the input");
     _exit(99);
