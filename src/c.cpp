@@ -149,9 +149,40 @@ static bool ended;           // reading has ended, and what it refused is refuse
 // Reading beside the build: the reader thread reads the node lines after
 // the first block and finds their line ends; the separators are found
 // into chunks, which the build takes in order, by the reader while the
-// build is busy and by the build when it would wait. Shared under the
-// hand-over lock (worker.h), but sw and the chunk being filled, which
-// belong to whoever holds the search.
+// build is busy and by the build when it would wait. The rules of the
+// hand-over (the lock is worker.h's):
+//  - Owners. The prefix of a name says whose side it is on: r- the
+//    reader's (offer publishes ravail = have, rlines = found, or c once
+//    done, and rdone, together, under the lock; rquit is the one the
+//    build sets, for the reader to read), m- the build's (with cpos, cn
+//    and ctaken), s- the search holder's. beside is the main thread's
+//    alone: set before the reader starts, cleared after it is joined.
+//    The reader's own reading state (have, scan, found, rerr, rlong,
+//    end, nlines, tail, past) is read by the build only as published,
+//    or after the join.
+//  - The search. holds says who has it (NOBODY, READER, BUILD); it is
+//    taken (take) and given back (give) under the lock. Its holder
+//    alone uses sw and fills slot rchunks % NCHUNK, without the lock,
+//    up to sw.lim = lastbyte() at the take: bytes the reader has
+//    published and no longer writes (7 past lim included, for tokval).
+//  - The ring. 0 <= rchunks - mchunks <= NCHUNK. Chunks mchunks to
+//    rchunks - 1 are handed over and the build's to read; the build
+//    holds chunk mchunks while ctaken and hands it back by mchunks++.
+//    The reader fills only while the ring has room; the build fills only
+//    when it has nothing to take (rchunks == mchunks).
+//  - With each chunk, sqlines gives the node lines whose ends were in
+//    res when its search was taken; the build copies it into known. A
+//    line not among them ends past every byte the chunk covers, so the
+//    hot test "q1 >= known" in build rightly takes such a node's numbers
+//    for ending before its line does, and res[q1] is read only below
+//    known, for lines published before the build took the chunk.
+//  - Waiting. rwaits and mwaits say that the reader or the build waits
+//    on the condition; whoever changes what the other waits for wakes
+//    it (the build wakes a reader waiting for room only once half the
+//    ring is free: a wake-up costs). rquit tells the reader that no more
+//    chunks are wanted: it then reads on to the end of the node lines,
+//    and stops.
+//  - After endinput joins the reader, everything is the build's.
 static bool beside;          // the reader thread runs
 PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // chunks of separators, filled in turn: chunk k in sq[k % NCHUNK]
 static int sqn[NCHUNK];      // separators in each chunk handed over
@@ -250,10 +281,10 @@ void pathcount_reset() {
 
 static int findseps(sweep &w, uint32_t *out, int cap);  // the token reader's search for separators
 
-// The huge-page policy: an array is asked for huge pages on the first
-// all bytes once the input shows that at least HUGEUSE bytes of it are
-// used (half a huge page); below that, small pages, so that a small
-// input pays for no 2 MiB of zeroed memory.
+// The huge-page policy: array a, of all bytes, is asked for huge pages
+// over its first all bytes once the input shows that at least HUGEUSE
+// of them are used (half a huge page); below that it keeps small pages,
+// so that a small input pays for no 2 MiB of zeroed memory.
 static void bigpages(void *a, size_t used, size_t all) {
   if (used >= HUGEUSE) pages_huge(a, all);
 }
@@ -1144,8 +1175,9 @@ COLD static void sayvalue(int from, int to, int value) {
   if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
 }
 
-// Says node line i (0-based) as written: its number, its text quoted
-// (less its line end), and where it shares the count's line, so.
+// Says node line i (0-based) as written: its number and its text quoted
+// (less its line end), and "(after the node count)" where it shares the
+// count's line.
 COLD static void sayline(int i) {
   int first = linestart(i), len = res[i] - first - 1;
   say("line %d ", line0 + i);
@@ -1291,10 +1323,11 @@ COLD static void refusestart() {
               ": every node is some node's successor, as node 1 is here, so there is no start node");
 }
 
-// Refuses the cycle that the search met, naming the edge that closes it,
-// and where the start node does not reach it, so; when besides the start
-// node is node N, every other node is some node's successor, the shape
-// of a file numbered from 0 read from 1: so.
+// Refuses the cycle that the search met, naming the edge that closes it.
+// Where the start node does not reach the cycle, the refusal says so;
+// where moreover the start node is node N (every other node is some
+// node's successor), it says that this is the shape of a file that
+// numbers its nodes from 0.
 COLD static void refusecycle() {
   int r = owner(cyclee), to = e[cyclee] + 1;
   char why[256];
