@@ -1,8 +1,9 @@
 // depth: how deep a search the tests may ask of the build under test.
 //
 // Under ThreadSanitizer every frame of the recursive search is traced
-// on a shadow stack of its own, which at depths of about 150,000 crashes
-// inside the sanitizer and then hangs the process in pthread_join; the
+// on a shadow stack of its own, which at depths between 50,000 and
+// 70,000 (a chain, measured with clang 14) crashes inside the sanitizer
+// and then hangs the process in pthread_join; the
 // tests of deeper searches skip themselves there, and those that only
 // want a large input ask for a shallower one. Elsewhere the search
 // reaches the full node count.
@@ -19,7 +20,7 @@
 #endif
 
 #ifdef DEPTH_TSAN
-constexpr int MAX_DEPTH = 100000;
+constexpr int MAX_DEPTH = 40000;
 #else
 constexpr int MAX_DEPTH = MAXN;
 #endif

@@ -63,7 +63,7 @@ TEST_F(Fault, NonBlockingPipeIsRefusedAsAFailedRead) {
 // The program stopped and resumed while it reads a pipe, written slowly
 // in small pieces or large: each read takes up where it stopped.
 TEST_F(Fault, PipeReadThroughStopsAndResumes) {
-  const std::string small = chain(40), big = chain(200000);
+  const std::string small = chain(40), big = chain(MAX_DEPTH < 200000 ? MAX_DEPTH : 200000);
   std::vector<std::string> bytes, blocks;
   for (size_t at = 0; at < small.size(); at += 1 + at % 4) bytes.push_back(small.substr(at, 1 + at % 4));
   for (size_t at = 0; at < big.size(); at += 300000) blocks.push_back(big.substr(at, 300000));
