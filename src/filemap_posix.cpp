@@ -6,7 +6,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sysio.h"
@@ -71,10 +70,7 @@ char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
   return base + skip;
 }
 
-bool fmap_whole() {
-  struct stat st;
-  return keep < 0 || (fstat(keep, &st) == 0 && st.st_size >= size0);
-}
+bool fmap_whole() { return keep < 0 || io_size(keep) >= size0; }  // -1 where it cannot tell: not whole
 
 void fmap_used(int fd, size_t used) { (void)lseek(fd, (off_t)used, SEEK_CUR); }
 

@@ -96,18 +96,24 @@ outcome limited(int mib, const std::string &input = diamond) {
   return shell("cat | (ulimit -v " + std::to_string(mib << 10) + " && exec timeout 60 \"$PATHCOUNT\")", input);
 }
 
-// Returns the least address-space limit, in MiB, under which the diamond
-// is counted.
-int least() {
-  static int hi = 0;
-  if (hi > 0) return hi;
-  int lo = 1, top = 4096;  // MiB: lo fails, top works
-  if (limited(top).out != "2\n") return -1;
-  while (top - lo > 1) {
-    int mid = (lo + top) / 2;
-    (limited(mid).status == 0 ? top : lo) = mid;
+// Returns the least address-space limit, in KiB, under which pathcount
+// with args ends with status 0 on the diamond.
+int leastkib(const std::string &args = "") {
+  int lo = 1, hi = 4 << 20;  // KiB: lo fails, hi works
+  while (hi - lo > 1) {
+    int mid = (lo + hi) / 2;
+    (shell("cat | (ulimit -v " + std::to_string(mid) + " && exec \"$PATHCOUNT\" " + args + ")", diamond).status == 0
+         ? hi
+         : lo) = mid;
   }
-  return hi = top;
+  return hi;
+}
+
+// Returns the least address-space limit in whole MiB under which the
+// diamond is counted: less than a MiB above the least in KiB.
+int least() {
+  static const int mib = (leastkib() + 1023) / 1024;
+  return mib;
 }
 
 // Skips the calling test where the limits bind something else.
@@ -127,19 +133,6 @@ TEST_F(Fault, NoRoomForTheSearchStack) {
   EXPECT_EQ(r.status, 255) << "limit " << least() - 8 << " MiB: " << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-}
-
-// Returns the least address-space limit, in KiB, under which pathcount
-// with args ends with status 0 on the diamond.
-int leastkib(const std::string &args) {
-  int lo = 1, hi = 4 << 20;  // KiB: lo fails, hi works
-  while (hi - lo > 1) {
-    int mid = (lo + hi) / 2;
-    (shell("cat | (ulimit -v " + std::to_string(mid) + " && exec \"$PATHCOUNT\" " + args + ")", diamond).status == 0
-         ? hi
-         : lo) = mid;
-  }
-  return hi;
 }
 
 // The search stack is 64 MiB: the diamond, which reserves it, needs that
