@@ -113,6 +113,27 @@ TEST(Handover, ChunksHoldTheirSeparators) {
   EXPECT_EQ(run_pieces({s.substr(0, 1 << 20), s.substr(1 << 20)}, 20000), whole);
 }
 
+// A chunk stops once it holds so many separators that one more window
+// (at most 64) could overfill it. Here the first two windows hold 65,
+// every window after them 64: a chunk taken from the start stops at its
+// room less 63 exactly (32,705 of 32,768; 4,033 of 4,096 where the
+// build fills it), one window short of one too many.
+TEST(Handover, ChunkStopsOneWindowShortOfOverfilling) {
+  std::string s = std::to_string(MAXN) + "\n";
+  int lines = 0;
+  auto add = [&](const std::string &line, int k) {
+    for (int i = 0; i < k; i++) s += line;
+    lines += k;
+  };
+  add("0\n", 31), add("\n", 2);  // 33 separators in 64 bytes
+  add("0\n", 32);                 // 32
+  add("\n", 64 * 600);            // 64 in each window
+  add("00\n", MAXN - lines);       // 1.5 MB in all: read on beside the build
+  const outcome one{"1\n", "", 0};  // node 1 has no successors: it is the start and the end
+  EXPECT_EQ(run(s), one);
+  EXPECT_EQ(run_pieces({s.substr(0, 1 << 20), s.substr(1 << 20)}, 20000), one);
+}
+
 TEST(Cut, FileOfABlockIsReadAndOfMoreMapped) {
   // A file of one block (1 MiB) is read into memory at once: a cut
   // after that changes nothing. One byte more, and it is mapped.
