@@ -151,54 +151,59 @@ static bool ended;           // reading has ended, and what it refused is refuse
 // into chunks, which the build takes in order, by the reader while the
 // build is busy and by the build when it would wait. The rules of the
 // hand-over (the lock is worker.h's):
-//  - Owners. The prefix of a name says whose side it is on: r- the
-//    reader's (offer publishes ravail = have, rlines = found, or c once
-//    done, and rdone, together, under the lock; rquit is the one the
-//    build sets, for the reader to read), m- the build's (with cpos, cn
-//    and ctaken), s- the search holder's. beside is the main thread's
-//    alone: set before the reader starts, cleared after it is joined.
-//    The reader's own reading state (have, scan, found, rerr, rlong,
-//    end, nlines, tail, past) is read by the build only as published,
-//    or after the join.
-//  - The search. holds says who has it (NOBODY, READER, BUILD); it is
-//    taken (take) and given back (give) under the lock. Its holder
-//    alone uses sw and fills slot rchunks % NCHUNK, without the lock,
-//    up to sw.lim = lastbyte() at the take: bytes the reader has
-//    published and no longer writes (7 past lim included, for tokval).
-//  - The ring. 0 <= rchunks - mchunks <= NCHUNK. Chunks mchunks to
-//    rchunks - 1 are handed over and the build's to read; the build
-//    holds chunk mchunks while ctaken and hands it back by mchunks++.
-//    The reader fills only while the ring has room; the build fills only
-//    when it has nothing to take (rchunks == mchunks).
-//  - With each chunk, sqlines gives the node lines whose ends were in
+//  - Owners. hand is shared: read and written under the lock only, but
+//    for the members its comments name. The reader publishes
+//    hand.text = have, hand.lines = found (c once done) and hand.done
+//    together, in offer; the build sets hand.quit. chunk and known are
+//    the build's own. beside is the main thread's: set before the
+//    reader starts, cleared after it is joined. The reader's reading
+//    state (have, scan, found, rerr, rlong, end, nlines, tail, past) is
+//    read by the build only as published, or after the join.
+//  - The search. hand.who says who has it (NOBODY, READER, BUILD); it
+//    is taken (take) and given back (give) under the lock. Its holder
+//    alone uses sw and fills chunk hand.given, without the lock, up to
+//    sw.lim = lastbyte() at the take: bytes the reader has published
+//    and no longer writes (7 past lim included, for tokval).
+//  - The ring. 0 <= hand.given - hand.back <= NCHUNK. Chunks hand.back
+//    to hand.given - 1 are handed over, the build's to read; chunk k is
+//    in sq[slot(k)]. The build holds chunk hand.back while chunk.held
+//    and hands it back by hand.back++. The reader fills only while the
+//    ring has room; the build fills only when it has nothing to take
+//    (hand.given == hand.back).
+//  - With each chunk, hand.ends gives the node lines whose ends were in
 //    res when its search was taken; the build copies it into known. A
 //    line not among them ends past every byte the chunk covers, so the
 //    hot test "q1 >= known" in build rightly takes such a node's numbers
 //    for ending before its line does, and res[q1] is read only below
 //    known, for lines published before the build took the chunk.
-//  - Waiting. rwaits and mwaits say that the reader or the build waits
-//    on the condition; whoever changes what the other waits for wakes
-//    it (the build wakes a reader waiting for room only once half the
-//    ring is free: a wake-up costs). rquit tells the reader that no more
-//    chunks are wanted: it then reads on to the end of the node lines,
-//    and stops.
+//  - Waiting. hand.reader_waits and hand.build_waits say that the reader
+//    or the build waits on the condition (await); whoever changes what
+//    the other waits for wakes it (the build wakes a reader waiting for
+//    room only once half the ring is free: a wake-up costs). hand.quit
+//    tells the reader that no more chunks are wanted: it then reads on
+//    to the end of the node lines, and stops.
 //  - After endinput joins the reader, everything is the build's.
 static bool beside;          // the reader thread runs
-PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // chunks of separators, filled in turn: chunk k in sq[k % NCHUNK]
-static int sqn[NCHUNK];      // separators in each chunk handed over
-static int sqlines[NCHUNK];  // node lines whose ends the build may read in res, for each
+PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // the ring's chunks of separators
 enum holder { NOBODY, READER, BUILD };
-static holder holds;         // who searches for separators now
-static int slines;           // node lines whose ends are in res, for the chunk being filled
-static int ravail;           // bytes of node-line text read and scanned for line ends
-static int rlines;           // node lines whose ends are in res
-static bool rdone;           // reading has ended: the text is input[0, end]
-static int rchunks;          // chunks handed over
-static int mchunks;          // chunks the build has used up and handed back
-static bool rquit;           // the build has stopped and needs no more chunks
-static bool rwaits, mwaits;  // the reader waits for the build; the build waits for a chunk
-static int cpos, cn;         // the build's: in chunk mchunks, the next separator and how many it holds
-static bool ctaken;          // the build holds chunk mchunks
+static struct {
+  int text;                  // bytes of node-line text read and scanned for line ends, as published
+  int lines;                 // node lines whose ends are in res, as published
+  bool done;                 // reading has ended: the text is input[0, end]
+  bool quit;                 // the build has stopped and needs no more chunks
+  holder who;                // who searches for separators now
+  int held_lines;            // lines when the search was taken: given with the chunk it fills
+  int given;                 // chunks handed over; the holder alone writes it, and reads it without the lock
+  int back;                  // chunks the build has used up and handed back; the build reads it without the lock
+  int seps[NCHUNK];          // separators in each chunk handed over, by slot
+  int ends[NCHUNK];          // node lines whose ends the build may read in res, for each
+  bool reader_waits;         // the reader waits for room or for the search
+  bool build_waits;          // the build waits for a chunk
+} hand;                      // the hand-over between the two threads
+static struct {
+  int pos, n;                // the next separator in it, and how many it holds
+  bool held;                 // the build holds chunk hand.back
+} chunk;                     // the chunk the build takes its numbers from
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -255,20 +260,19 @@ void pathcount_reset() {
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
   memset(sq, 0, sizeof sq);
-  memset(sqn, 0, sizeof sqn);
-  memset(sqlines, 0, sizeof sqlines);
   memset(head, 0, sizeof head);
   memset(msg, 0, sizeof msg);
   tin_drop(&fn);
   fn = textin{};
   have = rp = line0 = nhead = end = nlines = tail = p = 0;
   htext = -1;
-  scan = found = rerr = known = slines = ravail = rlines = rchunks = mchunks = cpos = cn = 0;
+  scan = found = rerr = known = 0;
   spent = 0;
   sw = sweep{};
   qs = qbuf;
-  holds = NOBODY;
-  shared = cyclic = rlong = beside = rdone = ended = rquit = ctaken = rwaits = mwaits = false;
+  hand = {};
+  chunk = {};
+  shared = cyclic = rlong = beside = ended = false;
   past = 0;
   ml = 0;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
@@ -418,23 +422,26 @@ static int lineends(int from, int &i) {
 // reading has ended. A number is read as the 8 bytes where it begins
 // (tokval), up to 7 past its separator: those must be bytes the reader
 // no longer writes.
-static int lastbyte() { return rdone ? end : ((ravail - 7) & ~63) - 1; }
+static int lastbyte() { return hand.done ? end : ((hand.text - 7) & ~63) - 1; }
 
 // With the lock held: tells whether text read waits to be searched for
 // separators, while nobody searches.
-static bool pending() { return holds == NOBODY && sw.wb <= lastbyte(); }
+static bool pending() { return hand.who == NOBODY && sw.wb <= lastbyte(); }
+
+// Where chunk k is in sq, hand.seps and hand.ends.
+static int slot(int k) { return k % NCHUNK; }
 
 // With the lock held: takes the search, up to the last byte it may take.
 static void take(holder who) {
-  holds = who;
+  hand.who = who;
   sw.lim = lastbyte();
-  slines = rlines;
+  hand.held_lines = hand.lines;
 }
 
 // Without the lock, holding the search: finds the separators of the
 // windows taken into the next chunk, at most cap - 63; returns how many.
 static int fill(int cap) {
-  uint32_t *q = sq[rchunks % NCHUNK];
+  uint32_t *q = sq[slot(hand.given)];
   int n = 0;
   while (n <= cap - 64 && sw.wb <= sw.lim) n += findseps(sw, q + n, cap - 64 - n + 1);
   SEAM("room", cap - n);  // the test build checks that the chunk held them
@@ -445,12 +452,32 @@ static int fill(int cap) {
 // chunk, if any, and gives the search back; wakes the other thread.
 static void give(int n) {
   if (n > 0) {
-    sqn[rchunks % NCHUNK] = n;
-    sqlines[rchunks % NCHUNK] = slines;
-    rchunks++;
+    hand.seps[slot(hand.given)] = n;
+    hand.ends[slot(hand.given)] = hand.held_lines;
+    hand.given++;
   }
-  holds = NOBODY;
-  if (mwaits || rwaits) hand_wake();
+  hand.who = NOBODY;
+  if (hand.build_waits || hand.reader_waits) hand_wake();
+}
+
+// With the lock held: takes the search for who, fills the next chunk,
+// at most cap, without the lock, and hands it over.
+static void taketurn(holder who, int cap) {
+  [[maybe_unused]] const bool last = who == READER && hand.done;  // for the test build's seam
+  take(who);
+  hand_unlock();
+  SEAM("fill", last);
+  const int n = fill(cap);
+  hand_lock();
+  give(n);
+}
+
+// With the lock held: waits on the condition, with flag set meanwhile
+// so that whoever changes what the caller waits for wakes it.
+static void await(bool &flag) {
+  flag = true;
+  hand_wait();
+  flag = false;
 }
 
 // The reader's hand-over, after each read and once reading has ended
@@ -461,25 +488,15 @@ static void give(int n) {
 // it searches until all is searched, waiting for the build as needed.
 static void offer(bool done) {
   hand_lock();
-  ravail = have;
-  rlines = done ? c : found;
-  rdone = done;
-  if (mwaits) hand_wake();
-  while (!rquit && (holds != NOBODY || pending())) {
-    const bool busy = holds != NOBODY || rchunks - mchunks == NCHUNK;
-    if (!done && (busy || (mwaits && rchunks == mchunks))) break;
-    if (busy) {
-      rwaits = true;
-      hand_wait();
-      rwaits = false;
-      continue;
-    }
-    take(READER);
-    hand_unlock();
-    SEAM("fill", done);
-    const int n = fill(CHUNK);
-    hand_lock();
-    give(n);
+  hand.text = have;
+  hand.lines = done ? c : found;
+  hand.done = done;
+  if (hand.build_waits) hand_wake();
+  while (!hand.quit && (hand.who != NOBODY || pending())) {
+    const bool busy = hand.who != NOBODY || hand.given - hand.back == NCHUNK;
+    if (!done && (busy || (hand.build_waits && hand.given == hand.back))) break;
+    if (busy) await(hand.reader_waits);
+    else taketurn(READER, CHUNK);
   }
   hand_unlock();
 }
@@ -527,7 +544,7 @@ static void endinput() {
   if (ended) return;
   if (beside) {
     hand_lock();
-    rquit = true;
+    hand.quit = true;
     hand_wake();
     hand_unlock();
     worker_join();
@@ -546,32 +563,23 @@ static void endinput() {
 // once all is searched and taken (then ends reading).
 static bool nextchunk() {
   hand_lock();
-  if (ctaken) {
-    mchunks++;
-    if (rwaits && rchunks - mchunks <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
+  if (chunk.held) {
+    hand.back++;
+    if (hand.reader_waits && hand.given - hand.back <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
   }
-  while (rchunks == mchunks) {
-    if (pending()) {
-      take(BUILD);
-      hand_unlock();
-      const int n = fill(SMALL);
-      hand_lock();
-      give(n);
-    } else if (rdone && holds == NOBODY) {
-      break;
-    } else {
-      mwaits = true;
-      hand_wait();
-      mwaits = false;
-    }
+  while (hand.given == hand.back) {
+    if (pending()) taketurn(BUILD, SMALL);
+    else if (hand.done && hand.who == NOBODY) break;
+    else await(hand.build_waits);
   }
-  ctaken = rchunks > mchunks;
-  cn = ctaken ? sqn[mchunks % NCHUNK] : 0;
-  if (ctaken) known = sqlines[mchunks % NCHUNK];
+  chunk = {0, 0, hand.given > hand.back};
+  if (chunk.held) {
+    chunk.n = hand.seps[slot(hand.back)];
+    known = hand.ends[slot(hand.back)];
+  }
   hand_unlock();
-  cpos = 0;
-  if (!ctaken) endinput();
-  return ctaken;
+  if (!chunk.held) endinput();
+  return chunk.held;
 }
 
 // Reads the count into c and the c node lines into input, and where each
@@ -601,8 +609,8 @@ static void getinput() {
   scan = lineends(0, found);
   if (found < c && (size <= 0 || size > spent + have)) {
     beside = true;
-    ravail = have;
-    rlines = found;
+    hand.text = have;
+    hand.lines = found;
     bigsuccessors(size > 0 ? size : (long long)MAXT);
     bigpages(sq, sizeof sq, sizeof sq);
     if (worker_start(readlines, nullptr) == 0) return;
@@ -704,10 +712,10 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx
 // which ends past the text too.
 static inline int more_numbers() {
   int n;
-  if (beside && (cpos < cn || nextchunk())) {
-    n = cn - cpos < BATCH ? cn - cpos : BATCH;
-    qs = sq[mchunks % NCHUNK] + cpos;
-    cpos += n;
+  if (beside && (chunk.pos < chunk.n || nextchunk())) {
+    n = chunk.n - chunk.pos < BATCH ? chunk.n - chunk.pos : BATCH;
+    qs = sq[slot(hand.back)] + chunk.pos;
+    chunk.pos += n;
   } else if (p > end) {
     nums[0] = 0;
     qbuf[0] = (uint32_t)end + 1;
