@@ -111,28 +111,37 @@ COLD static void warn();
  *** The program's state: static, zero at start.
  ***/
 
+// Besides the arrays, each thing the program keeps is a member of a
+// struct, one for each part and its owner, but the driver's scalars
+// (c, q1, q2, c1, c2, c3, m, tc, p, end) and the pointers input and qs:
+// the fuzz reset value-initialises every struct and names only those.
+
 // The input reader.
 static textin fn;            // the input stream: standard input
 PAGES_ARRAY static char inbuf[MAXT + 64];  // the text read: node-line text, its line feeds kept; the sentinel, room for
                                           // whole windows
 static char *input = inbuf;  // the text: inbuf, or a file mapped (tin_map), from its node lines on
-static int have;             // bytes of input filled by reads
-static int rp;               // the count read's position in input[0, have)
-static long long spent;      // bytes the count read has passed over
-static int line0;            // the input line (1-based) the first node line begins on
-static bool shared;          // the first node line begins on the node count's line
 static char head[25];        // the first bytes of the input, for the refusals
-static int nhead;            // bytes in head
-static int htext = -1;       // bytes of the node-line text in head, once the count is read; -1 before
+static struct {
+  int rp;                    // its position in input[0, rd.have)
+  long long spent;           // bytes it has passed over
+  int line0;                 // the input line (1-based) the first node line begins on
+  bool shared;               // the first node line begins on the node count's line
+  int nhead;                 // bytes in head
+  int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
+} ct;                        // the count read, on the main thread before the node lines are read
 static int end;              // bytes of input that hold node-line text
-static int nlines;           // node lines the input holds, the last perhaps without its line feed
-static int tail;             // where text other than blank space follows the node lines, in what
+static struct {
+  int have;                  // bytes of input filled by reads
+  int scan;                  // where the search for line ends stands in input
+  int found;                 // node lines whose ends are in res
+  int err;                   // errno of a read of the node lines that failed; 0 when none did
+  bool toolong;              // the node lines pass MAXT bytes
+  int nlines;                // node lines the input holds, the last perhaps without its line feed
+  int tail;                  // where text other than blank space follows the node lines, in what
                              // was read; have when none does
-static char past;            // the byte that the sentinel at end replaced
-static int scan;             // where the search for line ends stands in input
-static int found;            // node lines whose ends are in res
-static int rerr;             // errno of a read of the node lines that failed; 0 when none did
-static bool rlong;           // the node lines pass MAXT bytes
+  char past;                 // the byte that the sentinel at end replaced
+} rd;                        // the reading of the node lines: the reader thread's while it runs
 static int p;                // the token reader's position in input, always forward
 static uint32_t qbuf[BATCH + 64];  // separators the token reader finds itself; room for a window past BATCH
 static const uint32_t *qs = qbuf;  // where the numbers being parsed end, and UNCLEAN: in qbuf or in sq
@@ -143,8 +152,6 @@ struct sweep {               // a search for separators, 64 bytes (a window) at 
   bool clean;                // the last window held only digits and separators
 };
 static sweep sw;             // the search for the separators of the node-line text
-static int known;            // node lines whose ends the build may read in res
-static bool ended;           // reading has ended, and what it refused is refused
 
 // Reading beside the build: the reader thread reads the node lines after
 // the first block and finds their line ends; the separators are found
@@ -153,12 +160,12 @@ static bool ended;           // reading has ended, and what it refused is refuse
 // hand-over (the lock is worker.h's):
 //  - Owners. hand is shared: read and written under the lock only, but
 //    for the members its comments name. The reader publishes
-//    hand.text = have, hand.lines = found (c once done) and hand.done
-//    together, in offer; the build sets hand.quit. chunk and known are
-//    the build's own. beside is the main thread's: set before the
-//    reader starts, cleared after it is joined. The reader's reading
-//    state (have, scan, found, rerr, rlong, end, nlines, tail, past) is
-//    read by the build only as published, or after the join.
+//    hand.text = rd.have, hand.lines = rd.found (c once done) and
+//    hand.done together, in offer; the build sets hand.quit. bd is the
+//    build's own, but bd.beside, which is the main thread's: set before
+//    the reader starts, cleared after it is joined. The reader's state
+//    (rd, end) is read by the build only as published, or after the
+//    join.
 //  - The search. hand.who says who has it (NOBODY, READER, BUILD); it
 //    is taken (take) and given back (give) under the lock. Its holder
 //    alone uses sw and fills chunk hand.given, without the lock, up to
@@ -166,16 +173,17 @@ static bool ended;           // reading has ended, and what it refused is refuse
 //    and no longer writes (7 past lim included, for tokval).
 //  - The ring. 0 <= hand.given - hand.back <= NCHUNK. Chunks hand.back
 //    to hand.given - 1 are handed over, the build's to read; chunk k is
-//    in sq[slot(k)]. The build holds chunk hand.back while chunk.held
+//    in sq[slot(k)]. The build holds chunk hand.back while bd.held
 //    and hands it back by hand.back++. The reader fills only while the
 //    ring has room; the build fills only when it has nothing to take
 //    (hand.given == hand.back).
 //  - With each chunk, hand.ends gives the node lines whose ends were in
-//    res when its search was taken; the build copies it into known. A
-//    line not among them ends past every byte the chunk covers, so the
-//    hot test "q1 >= known" in build rightly takes such a node's numbers
-//    for ending before its line does, and res[q1] is read only below
-//    known, for lines published before the build took the chunk.
+//    res when its search was taken; the build copies it into bd.known.
+//    A line not among them ends past every byte the chunk covers, so
+//    the hot test "q1 >= bd.known" in build rightly takes such a node's
+//    numbers for ending before its line does, and res[q1] is read only
+//    below bd.known, for lines published before the build took the
+//    chunk.
 //  - Waiting. hand.reader_waits and hand.build_waits say that the reader
 //    or the build waits on the condition (await); whoever changes what
 //    the other waits for wakes it (the build wakes a reader waiting for
@@ -183,7 +191,6 @@ static bool ended;           // reading has ended, and what it refused is refuse
 //    tells the reader that no more chunks are wanted: it then reads on
 //    to the end of the node lines, and stops.
 //  - After endinput joins the reader, everything is the build's.
-static bool beside;          // the reader thread runs
 PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // the ring's chunks of separators
 enum holder { NOBODY, READER, BUILD };
 static struct {
@@ -201,9 +208,12 @@ static struct {
   bool build_waits;          // the build waits for a chunk
 } hand;                      // the hand-over between the two threads
 static struct {
-  int pos, n;                // the next separator in it, and how many it holds
-  bool held;                 // the build holds chunk hand.back
-} chunk;                     // the chunk the build takes its numbers from
+  bool beside;               // the reader thread runs: set before it starts, cleared once it is joined
+  int known;                 // node lines whose ends the build may read in res
+  bool ended;                // reading has ended, and what it refused is refused
+  int pos, n;                // in the chunk it holds, the next separator and how many there are
+  bool held;                 // it holds chunk hand.back
+} bd;                        // the build's side of the hand-over: its own, but beside, which the reader reads
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -220,17 +230,23 @@ PAGES_ARRAY static int top[MAXN];  // finishing order of the search
 static int tc;         // entries used in top
 PAGES_ARRAY static int res[MAXN];  // until the count, where node line i ends in input; then the
                                             // paths from the node to top[0], modulo MOD
-static int apart;      // the first node whose numbers do not end where its line does; c when none
-static int reached;    // nodes the start node reaches: top[0, reached)
-static bool cyclic;    // the search met a cycle
-static int cyclee;     // the entry of e that closes it
+static struct {
+  int apart;                 // the first node whose numbers do not end where its line does; c when none
+  int reached;               // nodes the start node reaches: top[0, reached)
+  bool cyclic;               // the search met a cycle
+  int cyclee;                // the entry of e that closes it
+} seen;                      // what the build and the search met, for the warnings and refusals
 
-// The refusal being written.
-static char msg[1024];  // its text
-static size_t ml;       // bytes of it
+// The refusals.
+static struct {
+  char text[1024];
+  size_t n;                  // bytes of it
+} msg;                       // the refusal being written
 static const char CUTSHORT[] = "the file was cut short while it was read";  // why a mapped file cannot be read
-static char cutline[128];  // the refusal of a mapped file cut short, whole, for the fault handler to write
-static size_t cutn;        // bytes of it
+static struct {
+  char text[128];
+  size_t n;
+} cut;                       // the refusal of a mapped file cut short, whole, for the fault handler to write
 
 #ifdef PATHCOUNT_SEAM
 // A test build cuts its own input short, or holds a thread back, at a
@@ -248,34 +264,31 @@ void seam(const char *where, long long k);
 // so that the next starts as from exec.
 [[noreturn]] void pathcount_unwind();
 void pathcount_reset() {
-  size_t n = (size_t)c;
+  const size_t n = (size_t)c;  // the arrays, as far as the run touched them
   memset(ns, 0, n * sizeof ns[0]);
   memset(nei, 0, n * sizeof nei[0]);
   memset(v, 0, n * sizeof v[0]);
   memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
   memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
-  memset(inbuf, 0, (size_t)(have > BLOCK ? have : BLOCK) + 64);  // the count read fills up to a block
-  input = inbuf;
+  memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
   memset(sq, 0, sizeof sq);
   memset(head, 0, sizeof head);
-  memset(msg, 0, sizeof msg);
   tin_drop(&fn);
-  fn = textin{};
-  have = rp = line0 = nhead = end = nlines = tail = p = 0;
-  htext = -1;
-  scan = found = rerr = known = 0;
-  spent = 0;
-  sw = sweep{};
-  qs = qbuf;
+  fn = {};  // each struct as at start
+  ct = {};
+  rd = {};
+  sw = {};
   hand = {};
-  chunk = {};
-  shared = cyclic = rlong = beside = ended = false;
-  past = 0;
-  ml = 0;
-  c = q1 = q2 = c1 = c2 = c3 = m = tc = apart = reached = cyclee = 0;
+  bd = {};
+  seen = {};
+  msg = {};
+  cut = {};
+  input = inbuf;  // the pointers into the arrays
+  qs = qbuf;
+  c = q1 = q2 = c1 = c2 = c3 = m = tc = p = end = 0;  // the driver's scalars
 }
 #endif
 
@@ -285,10 +298,10 @@ void pathcount_reset() {
 
 static int findseps(sweep &w, uint32_t *out, int cap);  // the token reader's search for separators
 
-// The huge-page policy: array a, of all bytes, is asked for huge pages
-// over its first all bytes once the input shows that at least HUGEUSE
-// of them are used (half a huge page); below that it keeps small pages,
-// so that a small input pays for no 2 MiB of zeroed memory.
+// The huge-page policy: once the input shows that at least HUGEUSE
+// bytes (half a huge page) of array a will be used, huge pages are asked
+// for on its first all bytes; below that it keeps small pages, so that
+// a small input pays for no 2 MiB of zeroed memory.
 static void bigpages(void *a, size_t used, size_t all) {
   if (used >= HUGEUSE) pages_huge(a, all);
 }
@@ -321,34 +334,35 @@ static long more(int at) {
 // dropped, refilling from offset 0. The first block's start is kept in
 // head.
 static int peekc() {
-  if (rp == have) {
-    rp = 0;
+  if (ct.rp == rd.have) {
+    ct.rp = 0;
     long k = more(0);
     if (k < 0) refuseread(strerror(errno));
-    have = (int)k;
-    if (have == 0) return -1;
-    const int room = (int)sizeof head - nhead, took = have < room ? have : room;  // head takes each block until full
-    memcpy(head + nhead, input, (size_t)took);
-    nhead += took;
+    rd.have = (int)k;
+    if (rd.have == 0) return -1;
+    const int room = (int)sizeof head - ct.nhead, took = rd.have < room ? rd.have : room;  // head takes each block until full
+    memcpy(head + ct.nhead, input, (size_t)took);
+    ct.nhead += took;
   }
-  return (unsigned char)input[rp];
+  return (unsigned char)input[ct.rp];
 }
 
 // Passes over the count read's next byte, counting its line feeds into
-// line0; more than MAXT bytes before the first node line are refused.
+// ct.line0; more than MAXT bytes before the first node line are refused.
 static void step() {
-  if (++spent > MAXT) fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", line0, MAXT);
-  if (input[rp++] == '\n') line0++;
+  if (++ct.spent > MAXT)
+    fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", ct.line0, MAXT);
+  if (input[ct.rp++] == '\n') ct.line0++;
 }
 
 // Tells whether ch is white space to the count read: tab to CR, space.
 static bool white(int ch) { return (ch >= 0x09 && ch <= 0x0d) || ch == ' '; }
 
 // Reads the node count into c like scanf("%d\n"): white space, one sign,
-// digits, then all the white space after it; line0 ends as the line the
+// digits, then all the white space after it; ct.line0 ends as the line the
 // first node line begins on. Empty input gives 0.
 static void getcount() {
-  line0 = 1;
+  ct.line0 = 1;
   while (white(peekc())) step();
   int ch = peekc();
   if (ch == -1) return;
@@ -375,31 +389,35 @@ static void getcount() {
   }
   if (nd == sign) d[nd++] = '0';
   d[nd] = 0;
-  if (neg && n != 0) fail(TEXT, "line %d: node count \"%s\" is negative", line0, d);
-  if (n > MAXN) fail(TEXT, "line %d: node count \"%s\" is above the limit of %d nodes", line0, d, MAXN);
+  if (neg && n != 0) fail(TEXT, "line %d: node count \"%s\" is negative", ct.line0, d);
+  if (n > MAXN) fail(TEXT, "line %d: node count \"%s\" is above the limit of %d nodes", ct.line0, d, MAXN);
   c = (int)n;
-  int countline = line0;
+  int countline = ct.line0;
   while (white(peekc())) step();
-  shared = line0 == countline;
+  ct.shared = ct.line0 == countline;
 }
 
-// Finds the ends of node lines i, i + 1, ... in input[from, have),
+// Returns where node line i (0-based) begins in input, once the line
+// before it has its end in res.
+static int linestart(int i) { return i > 0 ? res[i - 1] : 0; }
+
+// Finds the ends of node lines i, i + 1, ... in input[from, rd.have),
 // 64 bytes at a time: stores the offset after each line feed in res, up
 // to line c - 1; the text is only read. Returns where line c begins once
-// found, else have (all that was read is scanned). mask is lf_mask or a
+// found, else rd.have (all that was read is scanned). mask is lf_mask or a
 // form of it.
 template <uint64_t (*mask)(const char *)>
 static inline int scanlines(int from, int &i) {
-  for (int w = from; w < have; w += 64) {  // input has room for a window past have
+  for (int w = from; w < rd.have; w += 64) {  // input has room for a window past have
     uint64_t lf = mask(input + w);
-    if (have - w < 64) lf &= ((uint64_t)1 << (have - w)) - 1;
+    if (rd.have - w < 64) lf &= ((uint64_t)1 << (rd.have - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
       res[i] = q + 1;
       if (++i == c) return q + 1;
     }
   }
-  return have;
+  return rd.have;
 }
 
 #ifdef BYTES_AVX2
@@ -488,8 +506,8 @@ static void await(bool &flag) {
 // it searches until all is searched, waiting for the build as needed.
 static void offer(bool done) {
   hand_lock();
-  hand.text = have;
-  hand.lines = done ? c : found;
+  hand.text = rd.have;
+  hand.lines = done ? c : rd.found;
   hand.done = done;
   if (hand.build_waits) hand_wake();
   while (!hand.quit && (hand.who != NOBODY || pending())) {
@@ -502,59 +520,59 @@ static void offer(bool done) {
 }
 
 // Reads and scans the node lines on from where getinput left them, to
-// line c's end or the end of the input; notes in rerr a read that fails
-// and in rlong text past MAXT bytes, which endinput refuses. Then sets
-// end, nlines and tail; a line the input ends in keeps all its bytes;
+// line c's end or the end of the input; notes in rd.err a read that
+// fails and in rd.toolong text past MAXT bytes, which endinput refuses.
+// Then sets end, rd.nlines and rd.tail; a line the input ends in keeps all its bytes;
 // missing lines are empty. Beside the build (the reader thread's body),
 // it hands over what it has read before each read and once it has
 // ended (offer).
 static void readlines(void *) {
-  while (found < c) {
-    if (beside) offer(false);
-    if (have == MAXT) {  // full: only the end of the input may follow
+  while (rd.found < c) {
+    if (bd.beside) offer(false);
+    if (rd.have == MAXT) {  // full: only the end of the input may follow
       long k = tin_read(&fn, input + MAXT, 1);
-      if (k < 0) rerr = errno;
-      rlong = k > 0;
+      if (k < 0) rd.err = errno;
+      rd.toolong = k > 0;
       break;
     }
-    long k = more(have);
+    long k = more(rd.have);
     if (k <= 0) {
-      if (k < 0) rerr = errno;
+      if (k < 0) rd.err = errno;
       break;
     }
-    have += (int)k;
-    SEAM("read", have);
-    scan = lineends(scan, found);
+    rd.have += (int)k;
+    SEAM("read", rd.have);
+    rd.scan = lineends(rd.scan, rd.found);
   }
-  int i = found;
-  end = i == c ? scan : have;
-  if (i < c && have > (i > 0 ? res[i - 1] : 0)) res[i++] = have + 1;  // the last line, without its line feed
-  nlines = i;
-  for (; i < c; i++) res[i] = i > 0 ? res[i - 1] : 0;  // missing lines: empty, where the text ends
-  for (tail = end; tail < have && white((unsigned char)input[tail]);) tail++;
-  past = input[end];
+  int i = rd.found;
+  end = i == c ? rd.scan : rd.have;
+  if (i < c && rd.have > linestart(i)) res[i++] = rd.have + 1;  // the last line, without its line feed
+  rd.nlines = i;
+  for (; i < c; i++) res[i] = linestart(i);  // missing lines: empty, where the text ends
+  for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
+  rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
-  if (beside) offer(true);
+  if (bd.beside) offer(true);
 }
 
 // Ends reading: stops the reader thread, if one runs, and waits for it;
 // refuses what reading noted; then the token reader takes all the
 // node-line text itself.
 static void endinput() {
-  if (ended) return;
-  if (beside) {
+  if (bd.ended) return;
+  if (bd.beside) {
     hand_lock();
     hand.quit = true;
     hand_wake();
     hand_unlock();
     worker_join();
-    beside = false;  // the token reader takes the rest itself, without the lock
+    bd.beside = false;  // the token reader takes the rest itself, without the lock
   }
-  ended = true;
+  bd.ended = true;
   sw.lim = end;
-  known = c;
-  if (rerr != 0) refuseread(strerror(rerr));
-  if (rlong) refuselong();
+  bd.known = c;
+  if (rd.err != 0) refuseread(strerror(rd.err));
+  if (rd.toolong) refuselong();
 }
 
 // Hands back the chunk the build has used up, if it holds one, and
@@ -563,7 +581,7 @@ static void endinput() {
 // once all is searched and taken (then ends reading).
 static bool nextchunk() {
   hand_lock();
-  if (chunk.held) {
+  if (bd.held) {
     hand.back++;
     if (hand.reader_waits && hand.given - hand.back <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
   }
@@ -572,18 +590,17 @@ static bool nextchunk() {
     else if (hand.done && hand.who == NOBODY) break;
     else await(hand.build_waits);
   }
-  chunk = {0, 0, hand.given > hand.back};
-  if (chunk.held) {
-    chunk.n = hand.seps[slot(hand.back)];
-    known = hand.ends[slot(hand.back)];
-  }
+  bd.held = hand.given > hand.back;
+  bd.pos = 0;
+  bd.n = bd.held ? hand.seps[slot(hand.back)] : 0;
+  if (bd.held) bd.known = hand.ends[slot(hand.back)];
   hand_unlock();
-  if (!chunk.held) endinput();
-  return chunk.held;
+  if (!bd.held) endinput();
+  return bd.held;
 }
 
 // Reads the count into c and the c node lines into input, and where each
-// line ends into res (one past its line feed); sets end, nlines and tail.
+// line ends into res (one past its line feed); sets end, rd.nlines and rd.tail.
 // Reads no further than those lines need. A file of more than a block
 // that fits in inbuf is mapped instead, and its text read in place.
 // Where the first block holds the count but not all the node lines, and
@@ -594,7 +611,7 @@ static void getinput() {
   char *map = nullptr;
   if (size > BLOCK) {
     saycut();
-    map = tin_map(&fn, MAXT, cutline, cutn);
+    map = tin_map(&fn, MAXT, cut.text, cut.n);
   }
   SEAM("map", 0);
   if (map) input = map;
@@ -602,19 +619,19 @@ static void getinput() {
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
-  have -= rp;  // the first node line starts the text
-  htext = nhead < (int)sizeof head ? have : 0;  // head short: it holds all that was read
-  if (input == inbuf) memmove(input, input + rp, (size_t)have);
-  else input += rp;
-  scan = lineends(0, found);
-  if (found < c && (size <= 0 || size > spent + have)) {
-    beside = true;
-    hand.text = have;
-    hand.lines = found;
+  rd.have -= ct.rp;  // the first node line starts the text
+  ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
+  if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
+  else input += ct.rp;
+  rd.scan = lineends(0, rd.found);
+  if (rd.found < c && (size <= 0 || size > ct.spent + rd.have)) {
+    bd.beside = true;
+    hand.text = rd.have;
+    hand.lines = rd.found;
     bigsuccessors(size > 0 ? size : (long long)MAXT);
     bigpages(sq, sizeof sq, sizeof sq);
     if (worker_start(readlines, nullptr) == 0) return;
-    beside = false;  // no thread to be had: read here
+    bd.beside = false;  // no thread to be had: read here
   }
   readlines(nullptr);
   bigsuccessors(end);
@@ -712,10 +729,10 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx
 // which ends past the text too.
 static inline int more_numbers() {
   int n;
-  if (beside && (chunk.pos < chunk.n || nextchunk())) {
-    n = chunk.n - chunk.pos < BATCH ? chunk.n - chunk.pos : BATCH;
-    qs = sq[slot(hand.back)] + chunk.pos;
-    chunk.pos += n;
+  if (bd.beside && (bd.pos < bd.n || nextchunk())) {
+    n = bd.n - bd.pos < BATCH ? bd.n - bd.pos : BATCH;
+    qs = sq[slot(hand.back)] + bd.pos;
+    bd.pos += n;
   } else if (p > end) {
     nums[0] = 0;
     qbuf[0] = (uint32_t)end + 1;
@@ -792,7 +809,7 @@ static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 
 // Builds the graph store from the token text, refusing what it cannot
 // hold: the counts through getnext, each node's successors as runs of
-// nums. Notes in apart the first node whose last number does not end
+// nums. Notes in seen.apart the first node whose last number does not end
 // where its line does: one compare a node (a line whose end is not yet
 // known ends past the text handed over, so past its last number). The
 // hot loop works on locals only: its byte stores into v may alias any
@@ -815,12 +832,12 @@ static void build() {
       if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
-    if (__builtin_expect(q1 >= known || (int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc)
+    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc)
       first = q1;
     SEAM("node", q1);
   }
   m = n;
-  apart = first;
+  seen.apart = first;
 }
 
 /***
@@ -839,15 +856,15 @@ static void pickstart() {
 
 // Searches the successors of row not yet visited, then appends row to
 // top. Returns false, unwinding the search, at a successor still on the
-// search path: that edge, entry cyclee of e, closes a cycle.
+// search path: that edge, entry seen.cyclee of e, closes a cycle.
 static bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
     if (__builtin_expect(v[s] != 2, 0)) {  // most successors are done when their turn comes
       if (v[s] == 1) {
-        cyclic = true;
-        cyclee = i;
+        seen.cyclic = true;
+        seen.cyclee = i;
         return false;
       }
       if (!dfs(s)) return false;
@@ -858,12 +875,12 @@ static bool dfs(int row) {
   return true;
 }
 
-// Runs dfs from the start node, which fills top[0, reached); then, so
+// Runs dfs from the start node, which fills top[0, seen.reached); then, so
 // that a cycle anywhere is found, from each node it did not reach, in
 // node order. The body of the search-stack thread.
 static void search(void *) {
   if (!dfs(c1)) return;
-  reached = tc;
+  seen.reached = tc;
   for (int u = 0; tc < c && u < c; u++)
     if (v[u] == 0 && !dfs(u)) return;
 }
@@ -871,7 +888,7 @@ static void search(void *) {
 // Counts paths to top[0] for the nodes in finishing order, modulo MOD.
 static void count() {
   res[top[0]] = 1;
-  for (q1 = 1; q1 < reached; q1++) {
+  for (q1 = 1; q1 < seen.reached; q1++) {
     c3 = top[q1];
     c2 = ns[c3];
     const int *s = e + nei[c3];
@@ -956,14 +973,14 @@ int main(int argc, char **argv) {
     pickstart();                              // the start node
     if (c <= SHALLOW) search(nullptr);        // the finishing order: here, or
     else if (stack_run(search, nullptr) != 0) return 255;  // on the search stack
-    if (cyclic) refusecycle();
+    if (seen.cyclic) refusecycle();
   }
-  if (apart < c || tail < have) saymistake();  // the text shows a likely mistake: a warning
+  if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
   if (c > 0) count();                         // the count
   SEAM("end", 0);
   if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
   putcount(c > 0 ? res[c1] : 0);              // and its line
-  if (ml > 0) warn();                         // then the warning
+  if (msg.n > 0) warn();                         // then the warning
   return 0;
 }
 
@@ -975,18 +992,19 @@ int main(int argc, char **argv) {
 // Runs only once the input is refused, or a counted graph is warned of,
 // to find again where and why. It reads the state the phases leave
 // behind: input[0, end] (the node-line text, its sentinel at end, which
-// replaced past), input[end, have) (what was read after it) and tail;
-// head, nhead (the first bytes read) and fn.lone; line0 and shared (where
-// the first node line begins); res and nlines (where each node line
-// ends: the count overwrites res only after the last refusal is past);
-// nei, ns and e (the graph built so far); c1, v, cyclee and apart. It
-// writes only msg and ml.
+// replaced rd.past), input[end, rd.have) (what was read after it) and
+// rd.tail;
+// head, ct.nhead (the first bytes read) and fn.lone; ct.line0 and
+// ct.shared (where the first node line begins); res and rd.nlines
+// (where each node line ends: the count overwrites res only after the
+// last refusal is past); nei, ns and e (the graph built so far); c1, v
+// and seen. It writes only msg.
 
 // Appends to the message being written; what does not fit is cut.
 COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
   // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): both callers va_start ap first; the analyzer loses it in fail
-  int k = vsnprintf(msg + ml, sizeof msg - ml, fmt, ap);
-  if (k > 0) ml = ml + (size_t)k < sizeof msg ? ml + (size_t)k : sizeof msg - 1;
+  int k = vsnprintf(msg.text + msg.n, sizeof msg.text - msg.n, fmt, ap);
+  if (k > 0) msg.n = msg.n + (size_t)k < sizeof msg.text ? msg.n + (size_t)k : sizeof msg.text - 1;
 }
 
 // vsay with the arguments given.
@@ -1021,13 +1039,13 @@ COLD static void sayquoted(const char *b, int n) {
 // the same bytes however they arrived.
 COLD static void fillhead() {
   const int all = (int)sizeof head;
-  if (htext >= 0)
-    for (int i = htext; nhead < all && i < have; i++) head[nhead++] = i == end ? past : input[i];
-  htext = have;
-  while (nhead < all && !fn.end && !io_isatty(0)) {
-    long k = tin_read(&fn, head + nhead, (size_t)(all - nhead));
+  if (ct.htext >= 0)
+    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = i == end ? rd.past : input[i];
+  ct.htext = rd.have;
+  while (ct.nhead < all && !fn.end && !io_isatty(0)) {
+    long k = tin_read(&fn, head + ct.nhead, (size_t)(all - ct.nhead));
     if (k <= 0) break;
-    nhead += (int)k;
+    ct.nhead += (int)k;
   }
 }
 
@@ -1040,16 +1058,16 @@ COLD static void fillhead() {
 COLD static void saytext() {
   const unsigned char *h = (const unsigned char *)head;
   int d = 0;  // the first digit
-  while (d < nhead && !is_digit(head[d])) d++;
-  if (nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf)
+  while (d < ct.nhead && !is_digit(head[d])) d++;
+  if (ct.nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf)
     say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
         " (ASCII, or UTF-8 without BOM)");
-  else if ((nhead >= 2 && h[0] == 0xfe && h[1] == 0xff) || (d > 0 && d < nhead && h[d - 1] == 0))
+  else if ((ct.nhead >= 2 && h[0] == 0xfe && h[1] == 0xff) || (d > 0 && d < ct.nhead && h[d - 1] == 0))
     say("; the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8");
-  else if ((nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < nhead && h[d + 1] == 0))
+  else if ((ct.nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < ct.nhead && h[d + 1] == 0))
     say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
         " ASCII or UTF-8 (Out-File -Encoding ascii)");
-  const long long used = htext >= 0 ? spent + end : spent;  // bytes of input read in any case by now
+  const long long used = ct.htext >= 0 ? ct.spent + end : ct.spent;  // bytes of input read in any case by now
   if (fn.lone >= 0 && fn.lone < used)
     say("; the input has carriage returns without a line feed after them (old Mac line ends), and such a"
         " carriage return ends no line: the text on its two sides is read as one");
@@ -1058,9 +1076,9 @@ COLD static void saytext() {
 // Composes "pathcount: ", kind and the message as one line into b, cap
 // bytes at most, and clears the message; returns the line's bytes.
 COLD static size_t compose(const char *kind, char *b, size_t cap) {
-  int k = snprintf(b, cap, "pathcount: %s%s%s", kind, msg, io_eol);
-  ml = 0;
-  msg[0] = 0;
+  int k = snprintf(b, cap, "pathcount: %s%s%s", kind, msg.text, io_eol);
+  msg.n = 0;
+  msg.text[0] = 0;
   return k < 0 ? 0 : (size_t)k < cap ? (size_t)k : cap - 1;
 }
 
@@ -1068,7 +1086,7 @@ COLD static size_t compose(const char *kind, char *b, size_t cap) {
 // clears the message. A failed write there has nowhere to be told: the
 // exit status still says what happened.
 COLD static void tell(const char *kind) {
-  char b[sizeof msg + 32];
+  char b[sizeof msg.text + 32];
   const size_t n = compose(kind, b, sizeof b);
   (void)fwrite(b, 1, n, stderr);
 }
@@ -1090,7 +1108,7 @@ COLD static void tell(const char *kind) {
 // Refuses with the message fmt: of the input's text, with what the text
 // shows, or of a failed read or write.
 COLD static void fail(failure kind, const char *fmt, ...) {
-  ml = 0;
+  msg.n = 0;
   va_list ap;
   va_start(ap, fmt);
   vsay(fmt, ap);
@@ -1131,22 +1149,19 @@ COLD static int lineof(int at) {
   return lo;
 }
 
-// Returns where node line i (0-based) begins in input.
-COLD static int linestart(int i) { return i > 0 ? res[i - 1] : 0; }
-
 // Tells whether node line i is in the input and blank: its line feed alone.
-COLD static bool blank(int i) { return i < nlines && res[i] - linestart(i) == 1; }
+COLD static bool blank(int i) { return i < rd.nlines && res[i] - linestart(i) == 1; }
 
-// Returns the first node line that is blank, or nlines.
+// Returns the first node line that is blank, or rd.nlines.
 COLD static int firstblank() {
   int b = 0;
-  while (b < nlines && !blank(b)) b++;
+  while (b < rd.nlines && !blank(b)) b++;
   return b;
 }
 
 // Says that node line b is blank, and how it reads.
 COLD static void sayblank(int b) {
-  say("; line %d above is blank, and a blank line reads as a node without successors", line0 + b);
+  say("; line %d above is blank, and a blank line reads as a node without successors", ct.line0 + b);
 }
 
 // Says why a number read as value from text [from, to) may not be what
@@ -1155,7 +1170,7 @@ COLD static void sayblank(int b) {
 COLD static void sayhint(int from, int to, int value, bool shifted) {
   if (from == to) {
     int l = lineof(from);
-    if (from == linestart(l) && blank(l)) say("; line %d is blank, and a blank line reads as one number, 0", line0 + l);
+    if (from == linestart(l) && blank(l)) say("; line %d is blank, and a blank line reads as one number, 0", ct.line0 + l);
     else say("; an empty number (two spaces, or a space at the start or end of a line) reads as 0");
     return;
   }
@@ -1188,9 +1203,9 @@ COLD static void sayvalue(int from, int to, int value) {
 // count's line.
 COLD static void sayline(int i) {
   int first = linestart(i), len = res[i] - first - 1;
-  say("line %d ", line0 + i);
+  say("line %d ", ct.line0 + i);
   sayquoted(input + first, len < 0 ? 0 : len);
-  if (i == 0 && shared) say(" (after the node count)");
+  if (i == 0 && ct.shared) say(" (after the node count)");
 }
 
 // What follows for the nodes after a line whose numbers do not match its
@@ -1236,9 +1251,9 @@ COLD static int findshift(int t, int node, bool &more) {
   bool more = false;
   int shift = findshift(t, node, more);
   locate(t, from, to);
-  say("line %d (node %d): %s ", line0 + lineof(from), node + 1, what);
+  say("line %d (node %d): %s ", ct.line0 + lineof(from), node + 1, what);
   if (from >= end) {
-    if (nlines < c) say("is missing: the input ends first");
+    if (rd.nlines < c) say("is missing: the input ends first");
     else if (c == 1) say("is missing: the node line ends first");
     else say("is missing: the %d node lines end first", c);
     say(", so it reads as 0, which%s", why);
@@ -1274,7 +1289,7 @@ COLD static void sayread(const char *why) { say("cannot read the input: %s", why
 
 // Refuses a read of the input that failed, saying why.
 COLD static void refuseread(const char *why) {
-  ml = 0;
+  msg.n = 0;
   sayread(why);
   refuse(false);
 }
@@ -1282,24 +1297,24 @@ COLD static void refuseread(const char *why) {
 // Refuses a mapped file that was cut short while it was read.
 COLD static void refuseshrunk() { refuseread(CUTSHORT); }
 
-// Composes into cutline the refusal of a mapped file cut short, which
+// Composes into cut the refusal of a mapped file cut short, which
 // the fault of a page the file no longer has writes as it stands.
 COLD static void saycut() {
   sayread(CUTSHORT);
-  cutn = compose("", cutline, sizeof cutline);
+  cut.n = compose("", cut.text, sizeof cut.text);
 }
 
 // Refuses node lines that pass MAXT bytes, naming the line they pass it
 // on.
 COLD static void refuselong() {
-  fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", line0 + found, found + 1, MAXT);
+  fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", ct.line0 + rd.found, rd.found + 1, MAXT);
 }
 
 // Refuses input that begins with neither white space nor a count.
 COLD static void refusehead() {
   fillhead();
-  say("line %d: the input begins with ", line0);
-  sayquoted(head, nhead);
+  say("line %d: the input begins with ", ct.line0);
+  sayquoted(head, ct.nhead);
   say(", not with a node count");
   refuse();
 }
@@ -1337,7 +1352,7 @@ COLD static void refusestart() {
 // node's successor), it says that this is the shape of a file that
 // numbers its nodes from 0.
 COLD static void refusecycle() {
-  int r = owner(cyclee), to = e[cyclee] + 1;
+  int r = owner(seen.cyclee), to = e[seen.cyclee] + 1;
   char why[256];
   int k = snprintf(why, sizeof why, " closes a cycle back to node %d", to);
   if (v[c1] == 2) {  // the start node's search was done: the cycle lies where it does not reach
@@ -1347,7 +1362,7 @@ COLD static void refusecycle() {
                "; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
                " nodes are numbered from 1");
   }
-  refusetoken(r + 1 + cyclee, r, "successor", to, why);
+  refusetoken(r + 1 + seen.cyclee, r, "successor", to, why);
 }
 
 /***
@@ -1376,26 +1391,26 @@ COLD static void noteterminal() {
 // its count (or that is missing), else the first text after the node
 // lines. It runs before the count overwrites res.
 COLD static void saymistake() {
-  if (apart >= nlines && apart < c) {
+  if (seen.apart >= rd.nlines && seen.apart < c) {
     say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
-        " successors", line0 + nlines, nlines, c);
-  } else if (apart < c) {
+        " successors", ct.line0 + rd.nlines, rd.nlines, c);
+  } else if (seen.apart < c) {
     int from, to;
-    locate(apart + nei[apart] + ns[apart], from, to);  // the node's last number
-    bool more = to < res[apart] - 1;
-    sayapart(apart, more, apart < c - 1 ? wronglines
+    locate(seen.apart + nei[seen.apart] + ns[seen.apart], from, to);  // the node's last number
+    bool more = to < res[seen.apart] - 1;
+    sayapart(seen.apart, more, seen.apart < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"
                                         : "");
   } else {
-    input[end] = past;
-    int line = line0 + c, start = end;  // the line of tail, and where it begins
-    for (int i = end; i < tail; i++)
+    input[end] = rd.past;
+    int line = ct.line0 + c, start = end;  // the line of tail, and where it begins
+    for (int i = end; i < rd.tail; i++)
       if (input[i] == '\n') line++, start = i + 1;
-    const char *lf = (const char *)memchr(input + start, '\n', (size_t)(have - start));
+    const char *lf = (const char *)memchr(input + start, '\n', (size_t)(rd.have - start));
     say("line %d ", line);
-    sayquoted(input + start, (int)((lf ? lf - input : have) - start));
+    sayquoted(input + start, (int)((lf ? lf - input : rd.have) - start));
     say(" follows the %d node line%s and is not read", c, c == 1 ? "" : "s");
-    if (firstblank() < nlines) sayblank(firstblank());
+    if (firstblank() < rd.nlines) sayblank(firstblank());
     else say("; likely a line too many above it, or a node count too small");
     input[end] = ' ';
   }
