@@ -1,6 +1,7 @@
 // bigstack for POSIX systems: a thread on a stack mapped by hand; see
 // bigstack.h.
 #include "bigstack.h"
+#include "job.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -40,19 +41,6 @@ int stack_reserve(size_t n) {
   return 0;
 }
 
-// What the thread runs: the caller's function and its argument.
-struct job {
-  void (*fn)(void *);
-  void *arg;
-};
-
-// The thread body: runs the caller's function.
-static void *body(void *j) {
-  job *b = (job *)j;
-  b->fn(b->arg);
-  return nullptr;
-}
-
 int stack_run(void (*fn)(void *), void *arg) {
   if (!base) return -1;
   pthread_attr_t a;
@@ -60,7 +48,7 @@ int stack_run(void (*fn)(void *), void *arg) {
   job j{fn, arg};
   if (pthread_attr_init(&a) != 0) return -1;
   int r = pthread_attr_setstack(&a, base, size);
-  if (r == 0) r = pthread_create(&t, &a, body, &j);
+  if (r == 0) r = pthread_create(&t, &a, job_body, &j);
   pthread_attr_destroy(&a);
   if (r != 0) return -1;
   return pthread_join(t, nullptr) == 0 ? 0 : -1;

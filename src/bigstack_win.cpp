@@ -4,6 +4,7 @@
 // size asked for, says so, and waits for the job; stack_run hands it
 // over and waits for the thread to end.
 #include "bigstack.h"
+#include "job.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -13,8 +14,7 @@ static HANDLE thread;        // the waiting thread, until it has run
 static HANDLE ready, go;     // events: the thread has checked its stack; the job is set
 static size_t want;          // the stack size asked for
 static bool fits;            // the thread's stack has that size
-static void (*job)(void *);  // what the thread runs
-static void *jobarg;         // and the argument
+static job work;             // what the thread runs
 
 // The thread body: checks its stack, then runs the job when it comes.
 static DWORD WINAPI body(LPVOID) {
@@ -23,7 +23,7 @@ static DWORD WINAPI body(LPVOID) {
   fits = hi - lo >= want;
   SetEvent(ready);
   if (!fits || WaitForSingleObject(go, INFINITE) != WAIT_OBJECT_0) return 1;
-  job(jobarg);
+  work.run();
   return 0;
 }
 
@@ -49,8 +49,7 @@ int stack_reserve(size_t n) {
 
 int stack_run(void (*fn)(void *), void *arg) {
   if (!thread) return -1;
-  job = fn;
-  jobarg = arg;
+  work = job{fn, arg};
   if (!SetEvent(go)) return -1;
   DWORD w = WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);

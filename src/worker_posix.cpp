@@ -1,6 +1,7 @@
 // worker for POSIX systems: a pthread, a mutex and a condition variable;
 // see worker.h.
 #include "worker.h"
+#include "job.h"
 
 #include <pthread.h>
 
@@ -8,22 +9,11 @@ static pthread_t thread;  // the started thread
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t cond = PTHREAD_COND_INITIALIZER;
 
-// What the thread runs: the caller's function and its argument.
-struct job {
-  void (*fn)(void *);
-  void *arg;
-};
-static job work;
-
-// The thread body: runs the caller's function.
-static void *body(void *) {
-  work.fn(work.arg);
-  return nullptr;
-}
+static job work;  // what it runs
 
 int worker_start(void (*fn)(void *), void *arg) {
   work = job{fn, arg};
-  return pthread_create(&thread, nullptr, body, nullptr) == 0 ? 0 : -1;
+  return pthread_create(&thread, nullptr, job_body, &work) == 0 ? 0 : -1;
 }
 
 void worker_join() { (void)pthread_join(thread, nullptr); }  // fails only for a thread never started

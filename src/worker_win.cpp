@@ -1,24 +1,23 @@
 // worker for Windows: a thread, a slim reader/writer lock and a
 // condition variable of the Windows API; see worker.h.
 #include "worker.h"
+#include "job.h"
 
 #include <windows.h>
 
 static HANDLE thread;  // the started thread
 static SRWLOCK lock = SRWLOCK_INIT;
 static CONDITION_VARIABLE cond = CONDITION_VARIABLE_INIT;
-static void (*job)(void *);  // what the thread runs
-static void *jobarg;         // and the argument
+static job work;      // what it runs
 
 // The thread body: runs the caller's function.
 static DWORD WINAPI body(LPVOID) {
-  job(jobarg);
+  work.run();
   return 0;
 }
 
 int worker_start(void (*fn)(void *), void *arg) {
-  job = fn;
-  jobarg = arg;
+  work = job{fn, arg};
   thread = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
   return thread ? 0 : -1;
 }
