@@ -14,20 +14,11 @@
 // node lines), one warning line follows the count. Arguments are not
 // read, but --help and --version are answered.
 //
-// Cost: time linear in the input's bytes plus nodes plus successors; the
-// text is read in large blocks straight into one buffer (a file of more
-// than a block is mapped and read where it lies, filemap.h), its numbers
-// found 64 bytes at a time and parsed a batch at a time (bytes.h; AVX2
-// where the CPU has it). Past the first block a reader thread reads the
-// text, finds its line ends and, while the main thread has numbers to
-// take, the numbers' ends, which it hands over in chunks; the main thread
-// builds the graph from them, and finds the ends itself where none are
-// ready and read text waits (worker.h).
-// Memory: 108 MiB of static arrays, paid for only as they are touched
-// (in huge pages where the input is large, pages.h), and a 64 MiB search
-// stack had at start (bigstack.h). Reading reads at
-// most 64 MiB before the node lines and 64 MiB of them. A refusal finds
-// its line and text again on its own path only.
+// Cost: time linear in the input's bytes plus nodes plus successors,
+// with a reader thread beside the build on large input; memory 108 MiB
+// of static arrays, paid for only as they are touched, and a 64 MiB
+// search stack had at start. It reads at most 64 MiB before the node
+// lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
 // cannot count or a failed read or write; 255 when the search stack
@@ -295,6 +286,14 @@ void pathcount_reset() {
 /***
  *** Reading: the node count, then the node lines.
  ***/
+
+// The text is read in blocks straight into one buffer, or, for a file of
+// more than a block, mapped and read where it lies (filemap.h). Where the
+// first block does not hold every node line, a reader thread reads the
+// rest and finds its line ends, and the token reader's separators, which
+// it hands over in chunks, while the build takes the numbers (worker.h;
+// the hand-over's rules are above its state). Large arrays get huge
+// pages once the input shows that it uses them (pages.h).
 
 static int findseps(sweep &w, uint32_t *out, int cap);  // the token reader's search for separators
 
