@@ -222,6 +222,16 @@ __attribute__((target("avx2"))) static inline bool numbers4(const char *text, co
 }
 #endif
 
+// The choice of form, for each caller: the expression avx2, which calls
+// the AVX2 forms, where the program takes them (cpu_avx2), else other;
+// other alone in a build without them. An argument whose commas stand
+// outside parentheses (a template's) goes in parentheses of its own.
+#ifdef BYTES_AVX2
+#define AVX2_OR(avx2, other) (cpu_avx2 ? (avx2) : (other))
+#else
+#define AVX2_OR(avx2, other) (other)
+#endif
+
 // Returns the 8 bytes at b as a word, b[0] in the low byte on every
 // byte order: a plain load where the machine is little-endian, and one
 // byte swap after it where it is big-endian (s390x, ppc64).

@@ -427,12 +427,7 @@ __attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from,
 #endif
 
 // scanlines in the fastest form the CPU runs.
-static int lineends(int from, int &i) {
-#ifdef BYTES_AVX2
-  if (cpu_avx2) return scanlines_avx2(from, i);
-#endif
-  return scanlines<lf_mask>(from, i);
-}
+static int lineends(int from, int &i) { return AVX2_OR(scanlines_avx2(from, i), scanlines<lf_mask>(from, i)); }
 
 // With the lock held: the last byte the search may take: that of the
 // last window wholly read with 7 bytes after it, or the sentinel once
@@ -680,10 +675,7 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int separators_a
 
 // separators in the fastest form the CPU runs.
 static int findseps(sweep &w, uint32_t *out, int cap) {
-#ifdef BYTES_AVX2
-  if (cpu_avx2) return separators_avx2(w, out, cap);
-#endif
-  return separators<sep_mask, false>(w, out, cap);
+  return AVX2_OR(separators_avx2(w, out, cap), (separators<sep_mask, false>(w, out, cap)));
 }
 
 // Returns the value of the number that ends at separator s of qs and
@@ -741,10 +733,8 @@ static inline int more_numbers() {
     n = findseps(sw, qbuf, BATCH);
     qs = qbuf;
   }
-#ifdef BYTES_AVX2
-  if (cpu_avx2) return convert_avx2(n), n;
-#endif
-  return convert(n), n;
+  AVX2_OR(convert_avx2(n), convert(n));
+  return n;
 }
 
 // Where the build stands in nums.
@@ -800,10 +790,7 @@ __attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int t
 // copyrun1 in the fastest form the CPU runs; a run shorter than eight
 // here, without the call.
 static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
-#ifdef BYTES_AVX2
-  if (take >= 8 && cpu_avx2) return copyrun_avx2(s, take, to, nc);
-#endif
-  return copyrun1(s, take, to, nc);
+  return AVX2_OR(take >= 8 ? copyrun_avx2(s, take, to, nc) : copyrun1(s, take, to, nc), copyrun1(s, take, to, nc));
 }
 
 // Builds the graph store from the token text, refusing what it cannot

@@ -34,16 +34,18 @@ void tin_close(textin *t) {
   t->end = true;
 }
 
-// Returns the first CR or 0x1A in b[i, k), or k when there is none: one
-// pass with AVX2, else memchr for each.
-static size_t special(const char *b, size_t i, size_t k) {
-#ifdef BYTES_AVX2
-  if (cpu_avx2) return i + find2_avx2(b + i, k - i, CR, EOFCH);
-#endif
+// Returns the first CR or 0x1A in b[i, k), or k when there is none,
+// with memchr for each.
+static size_t special2(const char *b, size_t i, size_t k) {
   const void *r = memchr(b + i, CR, k - i);
   size_t j = r ? (size_t)((const char *)r - b) : k;
   const void *z = memchr(b + i, EOFCH, j - i);
   return z ? (size_t)((const char *)z - b) : j;
+}
+
+// special2 in one pass with AVX2, where the program takes it.
+static size_t special(const char *b, size_t i, size_t k) {
+  return AVX2_OR(i + find2_avx2(b + i, k - i, CR, EOFCH), special2(b, i, k));
 }
 
 // Tells whether the byte x after a dropped CR shows a lone CR that
