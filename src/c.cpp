@@ -92,10 +92,11 @@ COLD static void saycut();
 
 // The warnings and notes, written at the end too: each writes one line
 // on stderr and changes neither the output nor the exit status.
-COLD static void warnargs(int argc, char **argv);
+COLD static void warnargs(const char *first, int n);
 COLD static void noteterminal();
 COLD static void fillhead();
 COLD static void saymistake();
+COLD static void strictly();
 COLD static void warn();
 
 /***
@@ -206,6 +207,10 @@ static struct {
   bool held;                 // it holds chunk hand.back
 } bd;                        // the build's side of the hand-over: its own, but beside, which the reader reads
 
+static struct {
+  bool strict;               // --strict: a warning is a refusal
+} opt;                       // the options taken
+
 // The driver's scalars, shared by the phases.
 static int c;           // node count
 static int q1, q2;      // loop counters: node or position, successor
@@ -277,6 +282,7 @@ void pathcount_reset() {
   seen = {};
   msg = {};
   cut = {};
+  opt = {};
   input = inbuf;  // the pointers into the arrays
   qs = qbuf;
   c = q1 = q2 = c1 = c2 = c3 = m = tc = p = end = 0;  // the driver's scalars
@@ -930,24 +936,29 @@ static const char usage[] =
     "Exit status: 0 with the count; 1 when the input is refused or reading or\n"
     "writing fails, with one \"pathcount: \" line on stderr; 255 when the 64 MiB\n"
     "search stack cannot be had.\n"
-    "Options: --help, --version. The graph is never read from an argument.\n"
+    "Options: -h, --help; --version; --strict: each warning is a refusal instead\n"
+    "(status 1, nothing on stdout). The graph is never read from an argument.\n"
     "More: man pathcount, or the README.\n";
 static_assert(sizeof usage < 1000, "put writes at most 1 KiB");
 
-// Answers --help or --version, whichever comes first, and tells whether
-// it did; warns of any other argument, which is not read.
+// Answers -h, --help or --version, whichever comes first, and tells
+// whether it did; else takes --strict, and warns of any other argument,
+// which is not read.
 static bool options(int argc, char **argv) {
+  int first = 0, others = 0;  // the first other argument, and how many there are
   for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--help") == 0) return put(usage, "the help"), true;
+    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) return put(usage, "the help"), true;
     if (strcmp(argv[i], "--version") == 0) return put("pathcount " PATHCOUNT_VERSION "\n", "the version"), true;
+    if (strcmp(argv[i], "--strict") == 0) opt.strict = true;
+    else if (others++ == 0) first = i;
   }
-  if (argc > 1) warnargs(argc, argv);
+  if (others > 0) warnargs(argv[first], others);
   return false;
 }
 
 int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
-  if (options(argc, argv)) return 0;          // --help, --version
+  if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
   if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
@@ -965,8 +976,9 @@ int main(int argc, char **argv) {
   if (c > 0) count();                         // the count
   SEAM("end", 0);
   if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
+  if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
   putcount(c > 0 ? res[c1] : 0);              // and its line
-  if (msg.n > 0) warn();                         // then the warning
+  if (msg.n > 0) warn();                      // then the warning
   return 0;
 }
 
@@ -1104,6 +1116,11 @@ COLD static void fail(failure kind, const char *fmt, ...) {
 
 // Writes the warning on stderr.
 COLD static void warn() { tell("warning: "); }
+
+// Refuses the warning composed, as it stands, under --strict.
+COLD static void strictly() {
+  if (opt.strict) refuse(false);
+}
 
 // Returns the offset of the number after the one that begins at from
 // (at most end + 1: the sentinel ends the last).
@@ -1356,12 +1373,14 @@ COLD static void refusecycle() {
  *** counted all the same.
  ***/
 
-// Warns that the arguments are not read, naming the first.
-COLD static void warnargs(int argc, char **argv) {
-  say(argc > 2 ? "arguments " : "argument ");
-  sayquoted(argv[1], (int)strnlen(argv[1], 64));
-  if (argc > 2) say(" and %d more", argc - 2);
-  say(" %s not read: the graph is read from standard input only (pathcount < graph.txt)", argc > 2 ? "are" : "is");
+// Warns that the arguments are not read, naming the first; under
+// --strict, refuses them before any reading.
+COLD static void warnargs(const char *first, int n) {
+  say(n > 1 ? "arguments " : "argument ");
+  sayquoted(first, (int)strnlen(first, 64));
+  if (n > 1) say(" and %d more", n - 1);
+  say(" %s not read: the graph is read from standard input only (pathcount < graph.txt)", n > 1 ? "are" : "is");
+  strictly();
   warn();
 }
 

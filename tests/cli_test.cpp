@@ -362,24 +362,44 @@ std::string usage() {
   return u;
 }
 
-TEST(Cli, ArgumentsAreNotRead) {
+// The options, and the arguments that are not read. Under --strict
+// each warning is a refusal: the same line without "warning: ", status
+// 1, nothing on stdout; the arguments not read are refused before any
+// reading (here of an input that would be refused otherwise).
+TEST(Cli, OptionsAndArgumentsNotRead) {
   const std::string unread = " not read: the graph is read from standard input only (pathcount < graph.txt)\n";
+  const std::string spaced = "4 \n2 2 3 \n1 4 \n1 4 \n0 \n";  // print(x, end=" ") on each line
+  const std::string spacedwhy = "line 2 \"2 2 3 \" holds more numbers than its count \"2\" says, so the nodes after it are"
+                                " read from the wrong lines\n";
+  const std::string shortwhy = "line 4: the input ends after 2 of the 4 node lines, and the missing ones read as nodes"
+                               " without successors\n";
+  const std::string afterwhy =
+      "line 6 \"junk\" follows the 4 node lines and is not read; likely a line too many above it, or a node count too"
+      " small\n";
   const struct {
     std::vector<std::string> args;
-    std::string out, err;
-  } args[] = {
-      {{"graph.txt"}, "2\n", "pathcount: warning: argument \"graph.txt\" is" + unread},
-      {{"-x", "7", "--"}, "2\n", "pathcount: warning: arguments \"-x\" and 2 more are" + unread},
-      {{"\t\"\\"}, "2\n", "pathcount: warning: argument \"\\t\\\"\\\\\" is" + unread},
-      {{"--help"}, usage(), ""},
-      {{"-x", "--version", "--help"}, "pathcount " PROJECT_VERSION "\n", ""},
+    std::string in;
+    outcome want;
+  } rows[] = {
+      {{"graph.txt"}, diamond, {"2\n", "pathcount: warning: argument \"graph.txt\" is" + unread, 0}},
+      {{"-x", "7", "--"}, diamond, {"2\n", "pathcount: warning: arguments \"-x\" and 2 more are" + unread, 0}},
+      {{"\t\"\\"}, diamond, {"2\n", "pathcount: warning: argument \"\\t\\\"\\\\\" is" + unread, 0}},
+      {{"--help"}, "x", {usage(), "", 0}},
+      {{"-h"}, "x", {usage(), "", 0}},
+      {{"-x", "--version", "--help"}, "x", {"pathcount " PROJECT_VERSION "\n", "", 0}},
+      {{"--strict", "--help"}, "x", {usage(), "", 0}},
+      {{"--strict"}, diamond, {"2\n", "", 0}},
+      {{"--strict", "graph.txt"}, "x", {"", "pathcount: argument \"graph.txt\" is" + unread, 1}},
+      {{"graph.txt", "--strict", "x"}, "x", {"", "pathcount: arguments \"graph.txt\" and 1 more are" + unread, 1}},
+      {{}, spaced, {"1\n", "pathcount: warning: " + spacedwhy, 0}},
+      {{"--strict"}, spaced, {"", "pathcount: " + spacedwhy, 1}},
+      {{"--strict"}, "4\n2 2 3\n1 4\n", {"", "pathcount: " + shortwhy, 1}},
+      {{"--strict"}, diamond + "junk\n", {"", "pathcount: " + afterwhy, 1}},
   };
-  for (const auto &k : args) {
-    // Neither --help nor --version reads the input: this one is refused.
-    outcome r = run(k.out == "2\n" ? diamond : "x", k.args, {"POSIXLY_CORRECT=1", "LC_ALL=C"});
-    EXPECT_EQ(r.status, 0) << k.args[0];
-    EXPECT_EQ(r.out, k.out) << k.args[0];
-    EXPECT_EQ(r.err, k.err) << k.args[0];
+  for (const auto &k : rows) {
+    std::string name;
+    for (const std::string &a : k.args) name += " " + a;
+    EXPECT_EQ(run(k.in, k.args, {"POSIXLY_CORRECT=1", "LC_ALL=C"}), k.want) << "pathcount" << name;
   }
   EXPECT_NE(usage(), "");
 }

@@ -53,7 +53,7 @@ TEST(Docs, CheckFlagsEveryBadLineAndNothingElse) {
 
 TEST(Docs, ManPageNamesTheOptions) {
   std::string man = contents(SOURCE_DIR "/docs/pathcount.1");
-  for (const char *option : {".B \\-\\-help\n", ".B \\-\\-version\n"})
+  for (const char *option : {".B \\-\\-strict\n", ".BR \\-h \", \" \\-\\-help\n", ".B \\-\\-version\n"})
     EXPECT_NE(man.find(std::string(".TP\n") + option), std::string::npos) << option;
 }
 
