@@ -22,5 +22,5 @@ int stack_reserve(size_t n);
 
 // Runs fn(arg) on the reserved stack and waits for it to return.
 // Returns 0, or -1 when no stack is reserved or the thread cannot be
-// started.
+// started (errno says why).
 int stack_run(void (*fn)(void *), void *arg);

@@ -42,14 +42,21 @@ int stack_reserve(size_t n) {
 }
 
 int stack_run(void (*fn)(void *), void *arg) {
-  if (!base) return -1;
+  if (!base) {
+    errno = ENOMEM;
+    return -1;
+  }
   pthread_attr_t a;
   pthread_t t;
   job j{fn, arg};
-  if (pthread_attr_init(&a) != 0) return -1;
-  int r = pthread_attr_setstack(&a, base, size);
-  if (r == 0) r = pthread_create(&t, &a, job_body, &j);
-  pthread_attr_destroy(&a);
-  if (r != 0) return -1;
-  return pthread_join(t, nullptr) == 0 ? 0 : -1;
+  int r = pthread_attr_init(&a);
+  if (r == 0) {
+    r = pthread_attr_setstack(&a, base, size);
+    if (r == 0) r = pthread_create(&t, &a, job_body, &j);
+    pthread_attr_destroy(&a);
+    if (r == 0) r = pthread_join(t, nullptr);
+  }
+  if (r == 0) return 0;
+  errno = r;
+  return -1;
 }

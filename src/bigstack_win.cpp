@@ -48,11 +48,19 @@ int stack_reserve(size_t n) {
 }
 
 int stack_run(void (*fn)(void *), void *arg) {
-  if (!thread) return -1;
+  if (!thread) {
+    errno = ENOMEM;
+    return -1;
+  }
   work = job{fn, arg};
-  if (!SetEvent(go)) return -1;
+  if (!SetEvent(go)) {
+    errno = EAGAIN;
+    return -1;
+  }
   DWORD w = WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   thread = nullptr;
-  return w == WAIT_OBJECT_0 ? 0 : -1;
+  if (w == WAIT_OBJECT_0) return 0;
+  errno = EAGAIN;
+  return -1;
 }

@@ -80,6 +80,7 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // stderr and exits with status 1.
 enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
+[[noreturn]] COLD static void leave(int status);
 [[noreturn]] COLD static void refuseread(const char *why);
 [[noreturn]] COLD static void refuseshrunk();
 COLD static void saycut();
@@ -89,6 +90,7 @@ COLD static void saycut();
 [[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
 [[noreturn]] COLD static void refusestart();
 [[noreturn]] COLD static void refusecycle();
+[[noreturn]] COLD static void nostack(const char *what);
 
 // The warnings and notes, written at the end too: each writes one line
 // on stderr and changes neither the output nor the exit status.
@@ -960,7 +962,7 @@ int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  if (stack_reserve(STACK) != 0) return 255;  // the search stack, before any reading
+  if (stack_reserve(STACK) != 0) nostack("have the search stack");  // before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines, perhaps beside
   build();                                    // the graph store, from the lines as they are read
@@ -969,7 +971,7 @@ int main(int argc, char **argv) {
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
     if (c <= SHALLOW) search(nullptr);        // the finishing order: here, or
-    else if (stack_run(search, nullptr) != 0) return 255;  // on the search stack
+    else if (stack_run(search, nullptr) != 0) nostack("start the search on its stack");  // on its stack
     if (seen.cyclic) refusecycle();
   }
   if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
@@ -1097,10 +1099,26 @@ COLD static void tell(const char *kind) {
   if (text && !tin_whole(&fn)) refuseshrunk();
   if (text) fillhead(), saytext();
   tell("");
+  leave(1);
+}
+
+// Ends the run with status: the exit, or in the fuzz target its own
+// loop.
+[[noreturn]] COLD static void leave(int status) {
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
 #endif
-  exit(1);
+  exit(status);
+}
+
+// Says what cannot be done for want of the search stack, and why (errno),
+// and exits with status 255.
+COLD static void nostack(const char *what) {
+  const int err = errno;
+  msg.n = 0;
+  say("cannot %s of %d MiB: %s", what, (int)(STACK >> 20), strerror(err));
+  tell("");
+  leave(255);
 }
 
 // Refuses with the message fmt: of the input's text, with what the text

@@ -18,6 +18,9 @@ namespace {
 
 using Fault = Large;  // too large for valgrind
 
+// The outcome where the search stack cannot be had.
+const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
+
 TEST_F(Fault, EndlessInputAfterTheNodeLines) {
   outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
   EXPECT_EQ(r.status, 0);
@@ -129,10 +132,7 @@ TEST_F(Fault, NoRoomForTheSearchStack) {
   ASSERT_GT(least(), 0);
   // Just below the least limit that works, the program itself still
   // fits but its 64 MiB stack does not.
-  outcome r = limited(least() - 8);
-  EXPECT_EQ(r.status, 255) << "limit " << least() - 8 << " MiB: " << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(limited(least() - 8), nostack) << "limit " << least() - 8 << " MiB";
 }
 
 // The search stack is 64 MiB: the diamond, which reserves it, needs that
