@@ -488,6 +488,7 @@ static void taketurn(holder who, int cap) {
   hand_unlock();
   SEAM("fill", last);
   const int n = fill(cap);
+  SEAM("held", hand.who == who);  // the test build checks that nobody took the search meanwhile
   hand_lock();
   give(n);
 }

@@ -114,6 +114,10 @@ const Case cases[] = {
      "pathcount: line 2 (node 1): successor \"12\" is not a node between 1 and 3; the input has carriage "
      "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
      "line: the text on its two sides is read as one\n"},
+    {"lone_cr_first_and_after_the_node_lines", "\r2\n1 5\n0\n\r9\n", "",  // the first is the one told of
+     "pathcount: line 2 (node 1): successor \"5\" is not a node between 1 and 2; the input has carriage "
+     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
+     "line: the text on its two sides is read as one\n"},
     {"second_cr_is_data", "2\n1 2\r\r\n0\n", "",
      "pathcount: line 2 (node 1): successor \"2\\r\" (read as -15) is not a node between 1 and 2; of two "
      "carriage returns in a row the second is read, as a digit\n"},
@@ -267,9 +271,16 @@ const Case cases[] = {
      "pathcount: line 3 (node 1): successor \"\" (read as 0) is not a node between 1 and 3; line 3 is "
      "blank, and a blank line reads as one number, 0; line 2 \"1\" holds fewer numbers than its count "
      "\"1\" says, so the rest are read from the lines after it\n"},
+    {"space_at_the_start_of_a_line_read_as_a_successor", "3\n1\n 3\n0\n", "",
+     "pathcount: line 3 (node 1): successor \"\" (read as 0) is not a node between 1 and 3; an empty number "
+     "(two spaces, or a space at the start or end of a line) reads as 0; line 2 \"1\" holds fewer numbers "
+     "than its count \"1\" says, so the rest are read from the lines after it\n"},
     {"trailing_space_on_last_line", "4\n2 2 3\n1 4\n1 4\n0 \n", "2\n",
      "pathcount: warning: line 5 \"0 \" holds more numbers than its count \"0\" says, and the rest of the "
      "line is not read\n"},
+    {"trailing_space_on_the_last_but_one_line", "3\n1 2\n1 3 \n0\n", "1\n",
+     "pathcount: warning: line 3 \"1 3 \" holds more numbers than its count \"1\" says, so the nodes "
+     "after it are read from the wrong lines\n"},
     {"trailing_space_still_a_graph", "3\n1 3 \n0\n0\n", "1\n",
      "pathcount: warning: line 2 \"1 3 \" holds more numbers than its count \"1\" says, so the nodes "
      "after it are read from the wrong lines\n"},
@@ -456,10 +467,13 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
 // Node lines that arrive over several reads of a pipe give what the
 // whole file gives: every split point of a few small inputs (none with
 // text after its node lines, which a pipe need not deliver before the
-// program is done), and a writer that sends a byte at a time.
+// program is done), and a writer that sends a byte at a time. Refusals
+// whose hints read the first bytes of the input (UTF-16, lone carriage
+// returns) give them from the same bytes, wherever the first read ends.
 TEST(Cli, InputInPiecesReadsAsWhole) {
+  using namespace std::string_literals;
   const std::string inputs[] = {diamond, "3\n2 2 3 \n1 3\n0\n", "3\n2 2 3\n0\n0\n", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n",
-                                "3\n1 2\n", "2\n1 2\r\r\n0\n"};
+                                "3\n1 2\n", "2\n1 2\r\r\n0\n", "4\0\n\0002\0 \0002\0 \0003\0\n\0"s, "3\n1 2\r1 3\r0\r"};
   for (const std::string &in : inputs) {
     outcome whole = run(in);
     for (size_t at = 1; at < in.size(); at++)

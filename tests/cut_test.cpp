@@ -89,7 +89,9 @@ TEST(Cut, MappedFileReadOnOneThreadCutShortIsRefused) {
 // Once reading has ended, the reader finds the separators of the last
 // text read into a chunk while the build, which has taken every chunk
 // before, waits for it: however long the reader takes (held back here),
-// the build waits for that chunk instead of taking the text for ended.
+// the build waits for that chunk instead of taking the text for ended,
+// or the search from the reader (the seam build checks at each fill
+// that the search is still the filler's).
 TEST(Handover, BuildWaitsForTheChunkBeingFilledAfterReadingEnds) {
   const std::string big = fan();
   const size_t last = 200000;  // the last piece, after a pause in which the build takes all before it
