@@ -1,12 +1,16 @@
 // What the docs promise: the check for common mistakes in README.md (and
 // the same in the man page) flags every bad line of a fixture and nothing
-// in the examples; the version reaches CHANGELOG.md and the man page.
+// in the examples; the workflows they name exist; the README's exit
+// statuses are the program's; the version reaches CHANGELOG.md and the
+// man page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "files.h"
+#include "run.h"
 
 namespace {
 
@@ -71,6 +75,56 @@ TEST(Docs, ManPageHasTheSameCheck) {
   line.insert(line.begin(), '\n');
   line += '\n';
   EXPECT_NE(plain.find(line), std::string::npos);
+}
+
+// Every workflow the docs tell a reader to run (cmake --workflow
+// --preset NAME) is one of CMakePresets.json's.
+TEST(Docs, WorkflowsTheyNameExist) {
+  const std::string presets = contents(SOURCE_DIR "/CMakePresets.json");
+  const size_t workflows = presets.find("\"workflowPresets\"");
+  ASSERT_NE(workflows, std::string::npos);
+  const std::string run = "--workflow --preset ";
+  int named = 0;
+  for (const char *doc : {"/README.md", "/CONTRIBUTING.md", "/bench/README.md"}) {
+    const std::string d = contents(SOURCE_DIR + std::string(doc));
+    ASSERT_NE(d, "") << doc;
+    for (size_t i = d.find(run); i != std::string::npos; i = d.find(run, i + 1), named++) {
+      const size_t from = i + run.size(), to = d.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-", from);
+      const std::string name = d.substr(from, to - from);
+      EXPECT_NE(presets.find("\"name\": \"" + name + "\", \"displayName\"", workflows), std::string::npos)
+          << doc << " names the workflow " << name;
+    }
+  }
+  EXPECT_GT(named, 5);
+}
+
+// The statuses in a table of the section of doc that begins with head.
+std::set<int> statuses(const std::string &doc, const std::string &head) {
+  std::set<int> got;
+  const size_t at = doc.find(head), stop = doc.find("\n## ", at + 1);
+  for (size_t i = doc.find("\n| ", at); at != std::string::npos && i < stop; i = doc.find("\n| ", i + 1))
+    if (isdigit((unsigned char)doc[i + 3])) got.insert(atoi(doc.c_str() + i + 3));
+  return got;
+}
+
+// The README's exit statuses are those the program says (--help) and the
+// man page lists, and 141, a closed pipe's SIGPIPE, as a shell shows it;
+// each comes as the README says.
+TEST(Docs, ExitStatusesAreTheProgramsOwn) {
+  const std::string readme = contents(SOURCE_DIR "/README.md"), man = contents(SOURCE_DIR "/docs/pathcount.1");
+  EXPECT_EQ(statuses(readme, "\n## Output and exit status\n"), (std::set<int>{0, 1, 141, 255}));
+  const std::string help = run("", {"--help"}).out;
+  for (const char *said : {"Exit status: 0 with the count; 1 when", "; 255 when"})
+    EXPECT_NE(help.find(said), std::string::npos) << said;
+  std::set<int> listed;
+  for (size_t i = man.find(".SH EXIT STATUS"), stop = man.find(".SH ", i + 1); (i = man.find(".TP\n.B ", i + 1)) < stop;)
+    listed.insert(atoi(man.c_str() + i + 7));
+  EXPECT_EQ(listed, (std::set<int>{0, 1, 255}));
+  EXPECT_EQ(run(diamond).status, 0);
+  EXPECT_EQ(run("x").status, 1);
+  if (!crlf_binary()) {  // wine shows no signal as a shell does
+    EXPECT_EQ(shell("(sleep 0.2; \"$PATHCOUNT\"; echo $? >&2) | true", diamond), (outcome{"", "141\n", 0}));
+  }
 }
 
 TEST(Docs, VersionReachesChangelogAndManPage) {
