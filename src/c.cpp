@@ -68,6 +68,7 @@ enum : int {
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
+static const int AFTER = 4096;  // bytes after the node lines that a refusal looks at for more lines
 static const int SHALLOW = 1024;  // node counts whose search any stack holds: it runs on the main thread
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
 enum { WIDE = 10 };  // separator offsets the wide token reader writes per window, used or not
@@ -97,7 +98,10 @@ COLD static void saycut();
 COLD static void warnargs(const char *first, int n);
 COLD static void noteterminal();
 COLD static void fillhead();
+COLD static void keepcountline();
+COLD static void leadcause();
 COLD static void saymistake();
+COLD static int linesafter(bool &all);
 COLD static void strictly();
 COLD static void warn();
 
@@ -123,6 +127,10 @@ static struct {
   bool shared;               // the first node line begins on the node count's line
   int nhead;                 // bytes in head
   int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
+  int countline;             // the input line (1-based) the count is on
+  int cl;                    // where that line begins in input, -1 where an earlier block held its start
+  char pre[24];              // where the first node line shares the count's: that line up to the node text
+  int npre;                  // bytes in pre; 0 where it is not known
 } ct;                        // the count read, on the main thread before the node lines are read
 static int end;              // bytes of input that hold node-line text
 static struct {
@@ -342,6 +350,7 @@ static long more(int at) {
 // head.
 static int peekc() {
   if (ct.rp == rd.have) {
+    ct.cl = ct.cl == ct.rp ? 0 : -1;  // a line that began in the block before is lost with it
     ct.rp = 0;
     long k = more(0);
     if (k < 0) refuseread(strerror(errno));
@@ -359,7 +368,7 @@ static int peekc() {
 static void step() {
   if (++ct.spent > MAXT)
     fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", ct.line0, MAXT);
-  if (input[ct.rp++] == '\n') ct.line0++;
+  if (input[ct.rp++] == '\n') ct.line0++, ct.cl = ct.rp;
 }
 
 // Tells whether ch is white space to the count read: tab to CR, space.
@@ -399,9 +408,9 @@ static void getcount() {
   if (neg && n != 0) fail(TEXT, "line %d: node count \"%s\" is negative", ct.line0, d);
   if (n > MAXN) fail(TEXT, "line %d: node count \"%s\" is above the limit of %d nodes", ct.line0, d, MAXN);
   c = (int)n;
-  int countline = ct.line0;
+  ct.countline = ct.line0;
   while (white(peekc())) step();
-  ct.shared = ct.line0 == countline;
+  ct.shared = ct.line0 == ct.countline;
 }
 
 // Returns where node line i (0-based) begins in input, once the line
@@ -620,6 +629,7 @@ static void getinput() {
   if (map) input = map;
   else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
+  if (ct.shared) keepcountline();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   rd.have -= ct.rp;  // the first node line starts the text
@@ -1027,6 +1037,7 @@ COLD static void sayquoted(const char *b, int n) {
     else if (x == '\t') say("\\t");
     else if (x == '\r') say("\\r");
     else if (x == '\n') say("\\n");
+    else if (x == 0) say(i + 1 < n && is_digit(b[i + 1]) ? "\\000" : "\\0");  // never read as one with a digit after it
     else if (x < 0x20 || x > 0x7e) say("\\x%02x", x);
     else say("%c", x);
   }
@@ -1038,6 +1049,15 @@ COLD static void sayquoted(const char *b, int n) {
 // text read, then, while the input is open and not a terminal (where
 // nothing may wait), by reading on. So a refusal quotes and hints from
 // the same bytes however they arrived.
+// Keeps the count's line up to where the first node line begins on it,
+// as written, for the refusals (where its start is still in input).
+COLD static void keepcountline() {
+  if (ct.cl < 0) return;
+  const int n = ct.rp - ct.cl < (int)sizeof ct.pre ? ct.rp - ct.cl : (int)sizeof ct.pre;
+  memcpy(ct.pre, input + ct.cl, (size_t)n);
+  ct.npre = n;
+}
+
 COLD static void fillhead() {
   const int all = (int)sizeof head;
   if (ct.htext >= 0)
@@ -1051,27 +1071,42 @@ COLD static void fillhead() {
 }
 
 // Says what the input shows of its encoding and its line ends, when
-// they are not those of plain text: a UTF-8 byte order mark, UTF-16 (a
-// byte order mark, or a NUL byte next to the first digit: after it in
-// little-endian text, before it in big-endian), carriage returns that
-// stand alone in the text used (so that what was read past it, which the
-// pieces the input came in decide, changes nothing).
+// they are not those of plain text, and what to do: a UTF-8 byte order
+// mark, UTF-16 (a byte order mark, or a NUL byte next to the first
+// digit: after it in little-endian text, before it in big-endian),
+// carriage returns that stand alone in the text used (so that what was
+// read past it, which the pieces the input came in decide, changes
+// nothing). Each is said with "; " before it but the first.
 COLD static void saytext() {
   const unsigned char *h = (const unsigned char *)head;
   int d = 0;  // the first digit
   while (d < ct.nhead && !is_digit(head[d])) d++;
+  const char *sep = "";
   if (ct.nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf)
-    say("; the input begins with a UTF-8 byte order mark: save it as plain text without one"
-        " (ASCII, or UTF-8 without BOM)");
+    say("the input begins with a UTF-8 byte order mark: save it as plain text without one"
+        " (ASCII, or UTF-8 without BOM)"), sep = "; ";
   else if ((ct.nhead >= 2 && h[0] == 0xfe && h[1] == 0xff) || (d > 0 && d < ct.nhead && h[d - 1] == 0))
-    say("; the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8");
+    say("the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8"), sep = "; ";
   else if ((ct.nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < ct.nhead && h[d + 1] == 0))
-    say("; the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
-        " ASCII or UTF-8 (Out-File -Encoding ascii)");
+    say("the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
+        " ASCII or UTF-8 (Out-File -Encoding ascii)"), sep = "; ";
   const long long used = ct.htext >= 0 ? ct.spent + end : ct.spent;  // bytes of input read in any case by now
   if (fn.lone >= 0 && fn.lone < used)
-    say("; the input has carriage returns without a line feed after them (old Mac line ends), and such a"
-        " carriage return ends no line: the text on its two sides is read as one");
+    say("%sthe input has carriage returns without a line feed after them (old Mac line ends), and such a"
+        " carriage return ends no line, so the text on its two sides is read as one: save it with LF or"
+        " CR LF line ends", sep);
+}
+
+// Puts what the text shows of the whole input (saytext), the cause of
+// the refusal where it shows one, before the refusal composed.
+COLD static void leadcause() {
+  char was[sizeof msg.text];
+  const size_t n = msg.n;
+  memcpy(was, msg.text, n);
+  msg.n = 0;
+  msg.text[0] = 0;
+  saytext();
+  say("%s%.*s", msg.n > 0 ? "; " : "", (int)n, was);
 }
 
 // Composes "pathcount: ", kind and the message as one line into b, cap
@@ -1098,7 +1133,7 @@ COLD static void tell(const char *kind) {
 // is refused instead.
 [[noreturn]] COLD static void refuse(bool text = true) {
   if (text && !tin_whole(&fn)) refuseshrunk();
-  if (text) fillhead(), saytext();
+  if (text) fillhead(), leadcause();
   tell("");
   leave(1);
 }
@@ -1239,8 +1274,19 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 COLD static void sayapart(int i, bool more, const char *so) {
   int from, to;
   locate(i + nei[i], from, to);
-  sayline(i);
-  say(" holds %s numbers than its count ", more ? "more" : "fewer");
+  if (i == 0 && ct.npre > 0) {  // on the count's line, as a header of nodes and edges is: the line quoted whole
+    char line[sizeof ct.pre];
+    const int len = res[0] - 1, n = ct.npre + (len > 0 ? len : 0);
+    memcpy(line, ct.pre, (size_t)ct.npre);
+    for (int j = ct.npre; j < (int)sizeof line && j < n; j++) line[j] = input[j - ct.npre];
+    say("line %d ", ct.line0);
+    sayquoted(line, n);
+    say(" holds more than the node count: the text after the count begins the first node's line, which holds"
+        " %s numbers than its count ", more ? "more" : "fewer");
+  } else {
+    sayline(i);
+    say(" holds %s numbers than its count ", more ? "more" : "fewer");
+  }
   sayvalue(from, to, ns[i]);
   say(" says%s", so);
 }
@@ -1353,9 +1399,40 @@ COLD static void refusecount(int node, int n) {
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
-  char why[64];
-  (void)snprintf(why, sizeof why, " is not a node between 1 and %d", c);
+  endinput();  // all the node lines read, and what follows them in the last block
+  char why[160];
+  int k = snprintf(why, sizeof why, " is not a node between 1 and %d", c);
+  bool all = true;
+  const int after = value > c ? linesafter(all) : 0;
+  if (after > 0 && k > 0)
+    (void)snprintf(why + k, sizeof why - (size_t)k, "; %s%d lines follow the node count %d on line %d: the node"
+                   " count may be too small", all ? "" : "at least ", rd.nlines + after, c, ct.countline);
   refusetoken(node + 1 + i, node, "successor", value, why);
+}
+
+// Returns how many lines that hold a digit follow the node lines in
+// their first AFTER bytes, reading on for those (but at a terminal, where
+// nothing may wait), so that the pieces the input came in change
+// nothing; all says whether those were all the input's.
+COLD static int linesafter(bool &all) {
+  while (rd.have - end < AFTER && rd.have < MAXT && !fn.end && !io_isatty(0)) {
+    const bool atend = rd.have == end && input == inbuf;  // the read lands on the sentinel: keep it, and the byte
+                                                          // it replaces (a mapped file's is read where it lies)
+    const long k = more(rd.have);
+    if (k <= 0) break;
+    if (atend) rd.past = input[end], input[end] = ' ';
+    rd.have += (int)k;
+  }
+  const int stop = rd.have - end < AFTER ? rd.have : end + AFTER;
+  all = stop == rd.have && fn.end;
+  int k = 0;
+  bool digit = false;
+  for (int i = end; i < stop; i++) {
+    const char x = i == end ? rd.past : input[i];
+    if (x == '\n') k += digit, digit = false;
+    else digit |= is_digit(x);
+  }
+  return k + digit;
 }
 
 // Refuses a graph in which every node is a successor, naming where node

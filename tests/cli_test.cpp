@@ -100,9 +100,9 @@ const Case cases[] = {
     {"no_digit_in_the_first_bytes", std::string(30, 'x') + "\n", "",
      "pathcount: line 1: the input begins with \"xxxxxxxxxxxxxxxxxxxx...\", not with a node count\n"},
     {"count_above_limit_old_mac", "600000\r1 2\r", "",
-     "pathcount: line 1: node count \"6000001\" is above the limit of 524288 nodes; the input has carriage returns "
-     "without a line feed after them (old Mac line ends), and such a carriage return ends no line: the text on its "
-     "two sides is read as one\n"},
+     "pathcount: the input has carriage returns without a line feed after them (old Mac line ends), and "
+     "such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or "
+     "CR LF line ends; line 1: node count \"6000001\" is above the limit of 524288 nodes\n"},
     {"nine_digits_need_no_reading", "2\n1 123456789\n0\n", "",
      "pathcount: line 2 (node 1): successor \"123456789\" is not a node between 1 and 2\n"},
     {"full_node_count_no_lines", "524288\n", "1\n",
@@ -111,13 +111,14 @@ const Case cases[] = {
     // The text stream.
     {"crlf_line_ends", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", "2\n", ""},
     {"lone_cr_joins_digits", "3\n1 1\r2\n0\n0\n", "",
-     "pathcount: line 2 (node 1): successor \"12\" is not a node between 1 and 3; the input has carriage "
-     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
-     "line: the text on its two sides is read as one\n"},
+     "pathcount: the input has carriage returns without a line feed after them (old Mac line ends), and "
+     "such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or "
+     "CR LF line ends; line 2 (node 1): successor \"12\" is not a node between 1 and 3\n"},
     {"lone_cr_first_and_after_the_node_lines", "\r2\n1 5\n0\n\r9\n", "",  // the first is the one told of
-     "pathcount: line 2 (node 1): successor \"5\" is not a node between 1 and 2; the input has carriage "
-     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
-     "line: the text on its two sides is read as one\n"},
+     "pathcount: the input has carriage returns without a line feed after them (old Mac line ends), and "
+     "such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or "
+     "CR LF line ends; line 2 (node 1): successor \"5\" is not a node between 1 and 2; 3 lines follow the "
+     "node count 2 on line 1: the node count may be too small\n"},
     {"second_cr_is_data", "2\n1 2\r\r\n0\n", "",
      "pathcount: line 2 (node 1): successor \"2\\r\" (read as -15) is not a node between 1 and 2; of two "
      "carriage returns in a row the second is read, as a digit\n"},
@@ -139,7 +140,10 @@ const Case cases[] = {
      "pathcount: line 2 (node 1): successor count \"1\\t2\" (read as -288), a negative count; a tab is "
      "read as a digit: numbers are separated by exactly one space or line end\n"},
     {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "",
-     "pathcount: line 2 (node 1): successor \"2\\x00\" (read as -28) is not a node between 1 and 2; every "
+     "pathcount: line 2 (node 1): successor \"2\\0\" (read as -28) is not a node between 1 and 2; every "
+     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"nul_before_a_digit", "2\n1 2\0003\n0\n"s, "",  // quoted so that it cannot run into the digit
+     "pathcount: line 2 (node 1): successor \"2\\0003\" (read as -277) is not a node between 1 and 2; every "
      "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
     {"seven_digits", "2\n1 0000002\n0\n", "1\n", ""},
     {"eight_digits", "2\n1 00000002\n0\n", "1\n", ""},
@@ -212,7 +216,7 @@ const Case cases[] = {
     {"count_sign_alone", "-\n1\n", "",
      "pathcount: line 1: the input begins with \"-\\n1\\n\", not with a node count\n"},
     {"count_nul_bytes", std::string(30, '\0'), "",
-     "pathcount: line 1: the input begins with \"" + times("\\x00", 20) + "...\", not with a node count\n"},
+     "pathcount: line 1: the input begins with \"" + times("\\0", 20) + "...\", not with a node count\n"},
     {"successor_above_n", "4\n2 2 7\n0\n0\n0\n", "",
      "pathcount: line 2 (node 1): successor \"7\" is not a node between 1 and 4\n"},
     {"successor_most_negative", "2\n1 2147483648\n0\n", "",
@@ -249,8 +253,9 @@ const Case cases[] = {
      "more numbers than its count \"2\" says, so the nodes after it are read from the wrong lines\n"},
     {"count_line_4x", "4x\n2 2 3\n1 4\n1 4\n0\n", "",
      "pathcount: line 4 (node 1): successor is missing: the 4 node lines end first, so it reads as 0, "
-     "which is not a node between 1 and 4; line 1 \"x\" (after the node count) holds fewer numbers than "
-     "its count \"x\" (read as 72) says, so the rest are read from the lines after it\n"},
+     "which is not a node between 1 and 4; line 1 \"4x\" holds more than the node count: the text after "
+     "the count begins the first node's line, which holds fewer numbers than its count \"x\" (read as 72) "
+     "says, so the rest are read from the lines after it\n"},
     {"two_spaces", "3\n1  2\n0\n0\n", "",
      "pathcount: line 2 (node 1): successor \"\" (read as 0) is not a node between 1 and 3; an empty "
      "number (two spaces, or a space at the start or end of a line) reads as 0\n"},
@@ -284,8 +289,24 @@ const Case cases[] = {
     {"trailing_space_still_a_graph", "3\n1 3 \n0\n0\n", "1\n",
      "pathcount: warning: line 2 \"1 3 \" holds more numbers than its count \"1\" says, so the nodes "
      "after it are read from the wrong lines\n"},
-    {"count_too_small", "3\n2 2 3\n1 4\n1 4\n0\n", "",
+    {"header_of_nodes_and_edges", "4 4\n2 2 3\n1 4\n1 4\n0\n", "",
+     "pathcount: line 4 (node 2): successor is missing: the 4 node lines end first, so it reads as 0, "
+     "which is not a node between 1 and 4; line 1 \"4 4\" holds more than the node count: the text after "
+     "the count begins the first node's line, which holds fewer numbers than its count \"4\" says, so the "
+     "nodes after it are read from the wrong lines\n"},
+    {"header_after_a_blank_line", "\n  4 4\n2 2 3\n1 4\n1 4\n0\n", "",  // the line quoted as written
+     "pathcount: line 5 (node 2): successor is missing: the 4 node lines end first, so it reads as 0, "
+     "which is not a node between 1 and 4; line 2 \"  4 4\" holds more than the node count: the text after "
+     "the count begins the first node's line, which holds fewer numbers than its count \"4\" says, so the "
+     "nodes after it are read from the wrong lines\n"},
+    {"count_too_small_then_blank_lines", "3\n2 2 3\n1 4\n0\n\n\n", "",  // no line with a number follows
      "pathcount: line 3 (node 2): successor \"4\" is not a node between 1 and 3\n"},
+    {"count_too_small_below_blank_lines", "\n\n3\n\n2 2 3\n1 4\n1 4\n0\n", "",
+     "pathcount: line 6 (node 2): successor \"4\" is not a node between 1 and 3; 4 lines follow the node "
+     "count 3 on line 3: the node count may be too small\n"},
+    {"count_too_small", "3\n2 2 3\n1 4\n1 4\n0\n", "",
+     "pathcount: line 3 (node 2): successor \"4\" is not a node between 1 and 3; 4 lines follow the node "
+     "count 3 on line 1: the node count may be too small\n"},
     {"count_too_small_still_a_graph", "3\n2 2 3\n0\n0\n0\n", "1\n",
      "pathcount: warning: line 5 \"0\" follows the 3 node lines and is not read; likely a line too many "
      "above it, or a node count too small\n"},
@@ -300,44 +321,45 @@ const Case cases[] = {
      "pathcount: line 3 (node 1): successor \"0\" is not a node between 1 and 3; line 2 \"2 2\" holds "
      "fewer numbers than its count \"2\" says, so the rest are read from the lines after it\n"},
     {"old_mac_line_ends", "4\r2 2 3\r1 4\r1 4\r0\r", "",
-     "pathcount: line 1 (node 2): successor is missing: the input ends first, so it reads as 0, which is "
-     "not a node between 1 and 42; line 1 \"2 31 41 40\" (after the node count) holds more numbers than "
-     "its count \"2\" says, so the nodes after it are read from the wrong lines; the input has carriage "
-     "returns without a line feed after them (old Mac line ends), and such a carriage return ends no "
-     "line: the text on its two sides is read as one\n"},
+     "pathcount: the input has carriage returns without a line feed after them (old Mac line ends), and "
+     "such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or "
+     "CR LF line ends; line 1 (node 2): successor is missing: the input ends first, so it reads as 0, "
+     "which is not a node between 1 and 42; line 1 \"42 2 31 41 40\" holds more than the node count: the "
+     "text after the count begins the first node's line, which holds more numbers than its count \"2\" "
+     "says, so the nodes after it are read from the wrong lines\n"},
     {"utf16_big_endian", "\xfe\xff"s + utf16be("4\n2 2 3\n1 4\n1 4\n0\n"), "",
-     "pathcount: line 1: the input begins with \"\\xfe\\xff\\x004\\x00\\n\\x002\\x00 \\x002\\x00 "
-     "\\x003\\x00\\n\\x001...\", not with a node count; the input looks like UTF-16 big-endian text: save "
-     "it as plain text, ASCII or UTF-8\n"},
+     "pathcount: the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8; line "
+     "1: the input begins with \"\\xfe\\xff\\0004\\0\\n\\0002\\0 \\0002\\0 \\0003\\0\\n\\0001...\", not "
+     "with a node count\n"},
     {"utf16_big_endian_without_mark", utf16be("4\n2 2 3\n1 4\n1 4\n0\n"), "",
-     "pathcount: line 1: the input begins with \"\\x004\\x00\\n\\x002\\x00 \\x002\\x00 "
-     "\\x003\\x00\\n\\x001\\x00 ...\", not with a node count; the input looks like UTF-16 big-endian "
-     "text: save it as plain text, ASCII or UTF-8\n"},
+     "pathcount: the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8; line "
+     "1: the input begins with \"\\0004\\0\\n\\0002\\0 \\0002\\0 \\0003\\0\\n\\0001\\0 ...\", not with a "
+     "node count\n"},
     {"byte_order_mark_alone", "\xef\xbb\xbf", "",
-     "pathcount: line 1: the input begins with \"\\xef\\xbb\\xbf\", not with a node count; the input "
-     "begins with a UTF-8 byte order mark: save it as plain text without one (ASCII, or UTF-8 without "
-     "BOM)\n"},
+     "pathcount: the input begins with a UTF-8 byte order mark: save it as plain text without one (ASCII, "
+     "or UTF-8 without BOM); line 1: the input begins with \"\\xef\\xbb\\xbf\", not with a node count\n"},
     {"utf16_mark_alone", "\xff\xfe", "",
-     "pathcount: line 1: the input begins with \"\\xff\\xfe\", not with a node count; the input looks like UTF-16 text "
-     "(as PowerShell's > writes it): save it as plain text, ASCII or UTF-8 (Out-File -Encoding ascii)\n"},
+     "pathcount: the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, "
+     "ASCII or UTF-8 (Out-File -Encoding ascii); line 1: the input begins with \"\\xff\\xfe\", not with a "
+     "node count\n"},
     {"utf16_big_endian_mark_alone", "\xfe\xff", "",
-     "pathcount: line 1: the input begins with \"\\xfe\\xff\", not with a node count; the input looks like UTF-16 "
-     "big-endian text: save it as plain text, ASCII or UTF-8\n"},
+     "pathcount: the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8; line "
+     "1: the input begins with \"\\xfe\\xff\", not with a node count\n"},
     {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
      "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",
-     "pathcount: line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3\\n1 4\\n1 4\\n0\\n\", not with "
-     "a node count; the input begins with a UTF-8 byte order mark: save it as plain text without one "
-     "(ASCII, or UTF-8 without BOM)\n"},
+     "pathcount: the input begins with a UTF-8 byte order mark: save it as plain text without one (ASCII, "
+     "or UTF-8 without BOM); line 1: the input begins with \"\\xef\\xbb\\xbf4\\n2 2 3\\n1 4\\n1 "
+     "4\\n0\\n\", not with a node count\n"},
     {"utf16_from_powershell", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", true), "",
-     "pathcount: line 1: the input begins with \"\\xff\\xfe4\\x00\\x00\\n\\x002\\x00 \\x002\\x00 "
-     "\\x003\\x00\\x00\\n\\x00...\", not with a node count; the input looks like UTF-16 text (as "
-     "PowerShell's > writes it): save it as plain text, ASCII or UTF-8 (Out-File -Encoding ascii)\n"},
+     "pathcount: the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, "
+     "ASCII or UTF-8 (Out-File -Encoding ascii); line 1: the input begins with "
+     "\"\\xff\\xfe4\\0\\0\\n\\0002\\0 \\0002\\0 \\0003\\0\\0\\n\\000...\", not with a node count\n"},
     {"utf16_without_mark", utf16("4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n", false), "",
-     "pathcount: line 1 (node 1): successor count \"\\x00\\x00\" (read as -528), a negative count; every "
-     "byte but a space or a line end is read as a digit, worth its signed byte value minus 48; the input "
-     "looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, ASCII or UTF-8 "
-     "(Out-File -Encoding ascii)\n"},
+     "pathcount: the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, "
+     "ASCII or UTF-8 (Out-File -Encoding ascii); line 1 (node 1): successor count \"\\0\\0\" (read as "
+     "-528), a negative count; every byte but a space or a line end is read as a digit, worth its signed "
+     "byte value minus 48\n"},
 };
 
 // Names a case by its name alone in test listings.

@@ -143,7 +143,10 @@ TEST_F(Scale, FirstBlockEnd) {
                                           "read; likely a line too many above it, or a node count too small\n",
                                           0}));
   EXPECT_EQ(run("4\n2 2 3\n1 5\n1 4\n0\n" + more),
-            (outcome{"", "pathcount: line 3 (node 2): successor \"5\" is not a node between 1 and 4\n", 1}));
+            (outcome{"",
+                     "pathcount: line 3 (node 2): successor \"5\" is not a node between 1 and 4; at least 687 lines "
+                     "follow the node count 4 on line 1: the node count may be too small\n",
+                     1}));
 }
 
 TEST_F(Scale, TextLimitInclusive) {
