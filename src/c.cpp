@@ -15,15 +15,15 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors,
-// with a reader thread beside the build on large input; memory 108 MiB
-// of static arrays, paid for only as they are touched, and a 64 MiB
-// search stack had at start. It reads at most 64 MiB before the node
-// lines and 64 MiB of them.
+// with a reader thread beside the build on large input; memory 107 MiB
+// of arrays and a 64 MiB search stack, had at start and paid for only
+// as they are touched. It reads at most 64 MiB before the node lines and
+// 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
-// cannot count or a failed read or write; 255 when the search stack
-// cannot be had (before reading; where the system refuses its thread,
-// after).
+// cannot count or a failed read or write; 255 with one such line when
+// the arrays or the search stack cannot be had (before reading; where
+// the system refuses the stack's thread, after).
 // Tested: tests/cli_test.cpp (reading rules, refusals and warnings, whole
 // messages), property_test.cpp (random DAGs against their definitions;
 // the common mistakes never a silent wrong count), scale_test.cpp
@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "bigstack.h"
 #include "bytes.h"
@@ -91,7 +92,7 @@ COLD static void saycut();
 [[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
 [[noreturn]] COLD static void refusestart();
 [[noreturn]] COLD static void refusecycle();
-[[noreturn]] COLD static void nostack(const char *what);
+[[noreturn]] COLD static void cannothave(const char *what, size_t bytes);
 
 // The warnings and notes, written at the end too: each writes one line
 // on stderr and changes neither the output nor the exit status.
@@ -113,12 +114,13 @@ COLD static void warn();
 // struct, one for each part and its owner, but the driver's scalars
 // (c, q1, q2, c1, c2, c3, m, tc, p, end) and the pointers input and qs:
 // the fuzz reset value-initialises every struct and names only those.
+// The large arrays are had at start, in one reservation (reserve).
 
 // The input reader.
 static textin fn;            // the input stream: standard input
-PAGES_ARRAY static char inbuf[MAXT + 64];  // the text read: node-line text, its line feeds kept; the sentinel, room for
-                                          // whole windows
-static char *input = inbuf;  // the text: inbuf, or a file mapped (tin_map), from its node lines on
+static char *inbuf;          // the text read (MAXT + 64 bytes): node-line text, its line feeds kept; the
+                             // sentinel, room for whole windows
+static char *input;          // the text: inbuf, or a file mapped (tin_map), from its node lines on
 static char head[25];        // the first bytes of the input, for the refusals
 static struct {
   int rp;                    // its position in input[0, rd.have)
@@ -193,7 +195,7 @@ static sweep sw;             // the search for the separators of the node-line t
 //    tells the reader that no more chunks are wanted: it then reads on
 //    to the end of the node lines, and stops.
 //  - After endinput joins the reader, everything is the build's.
-PAGES_ARRAY static uint32_t sq[NCHUNK][CHUNK];  // the ring's chunks of separators
+static uint32_t (*sq)[CHUNK];  // the ring's chunks of separators (NCHUNK)
 enum holder { NOBODY, READER, BUILD };
 static struct {
   int text;                  // bytes of node-line text read and scanned for line ends, as published
@@ -226,16 +228,17 @@ static int c;           // node count
 static int q1, q2;      // loop counters: node or position, successor
 static int c1, c2, c3;  // scratch: successor count or start node; successor or successor count; node
 
-// The graph store, indexed by 0-based node.
-PAGES_ARRAY static int ns[MAXN];   // successor count
-PAGES_ARRAY static int nei[MAXN];  // where the node's successor run begins in e
-PAGES_ARRAY static int e[MAXE];    // all successor runs, in node order
-static int m;          // entries used in e
-PAGES_ARRAY static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
-PAGES_ARRAY static int top[MAXN];  // finishing order of the search
-static int tc;         // entries used in top
-PAGES_ARRAY static int res[MAXN];  // until the count, where node line i ends in input; then the
-                                            // paths from the node to top[0], modulo MOD
+// The graph store, indexed by 0-based node: MAXN entries an array, and
+// MAXE in e.
+static int *ns;           // successor count
+static int *nei;          // where the node's successor run begins in e
+static int *e;            // all successor runs, in node order
+static int m;             // entries used in e
+static unsigned char *v;  // has-incoming mark; then 1 on the search path, 2 done
+static int *top;          // finishing order of the search
+static int tc;            // entries used in top
+static int *res;          // until the count, where node line i ends in input; then the paths from the
+                          // node to top[0], modulo MOD
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   int reached;               // nodes the start node reaches: top[0, reached)
@@ -280,7 +283,7 @@ void pathcount_reset() {
   memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
-  memset(sq, 0, sizeof sq);
+  memset(sq, 0, NCHUNK * sizeof *sq);
   memset(head, 0, sizeof head);
   tin_drop(&fn);
   fn = {};  // each struct as at start
@@ -302,6 +305,22 @@ void pathcount_reset() {
 /***
  *** Reading: the node count, then the node lines.
  ***/
+
+// Has the large arrays, once: the text, the graph store, the chunks.
+static void reserve() {
+  if (inbuf) return;  // the fuzz target runs main many times
+  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)MAXE * sizeof(int), MAXN * sizeof(int), MAXN * sizeof(int),
+                          MAXN * sizeof(int), MAXN * sizeof(int), MAXN, (size_t)NCHUNK * CHUNK * sizeof(uint32_t)};
+  void *at[std::size(bytes)];
+  if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
+    size_t all = 0;
+    for (size_t b : bytes) all += b;
+    cannothave("have the memory for the graph and its text", all);
+  }
+  inbuf = (char *)at[0], e = (int *)at[1], ns = (int *)at[2], nei = (int *)at[3];
+  top = (int *)at[4], res = (int *)at[5], v = (unsigned char *)at[6], sq = (uint32_t(*)[CHUNK])at[7];
+  input = inbuf;
+}
 
 // The text is read in blocks straight into one buffer, or, for a file of
 // more than a block, mapped and read where it lies (filemap.h). Where the
@@ -642,7 +661,7 @@ static void getinput() {
     hand.text = rd.have;
     hand.lines = rd.found;
     bigsuccessors(size > 0 ? size : (long long)MAXT);
-    bigpages(sq, sizeof sq, sizeof sq);
+    bigpages(sq, NCHUNK * sizeof *sq, NCHUNK * sizeof *sq);
     if (worker_start(readlines, nullptr) == 0) return;
     bd.beside = false;  // no thread to be had: read here
   }
@@ -947,8 +966,8 @@ static const char usage[] =
     "(the sink reached by always following the first-listed successor), modulo\n"
     "987654321, as one line.\n"
     "Exit status: 0 with the count; 1 when the input is refused or reading or\n"
-    "writing fails, with one \"pathcount: \" line on stderr; 255 when the 64 MiB\n"
-    "search stack cannot be had.\n"
+    "writing fails, with one \"pathcount: \" line on stderr; 255 when the memory\n"
+    "it needs (its arrays, its 64 MiB search stack) cannot be had, with one line.\n"
     "Options: -h, --help; --version; --strict: each warning is a refusal instead\n"
     "(status 1, nothing on stdout). The graph is never read from an argument.\n"
     "More: man pathcount, or the README.\n";
@@ -973,7 +992,8 @@ int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  if (stack_reserve(STACK) != 0) nostack("have the search stack");  // before any reading
+  reserve();                                  // the large arrays
+  if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines, perhaps beside
   build();                                    // the graph store, from the lines as they are read
@@ -982,7 +1002,7 @@ int main(int argc, char **argv) {
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
     if (c <= SHALLOW) search(nullptr);        // the finishing order: here, or
-    else if (stack_run(search, nullptr) != 0) nostack("start the search on its stack");  // on its stack
+    else if (stack_run(search, nullptr) != 0) cannothave("start the search on its stack", STACK);  // on its stack
     if (seen.cyclic) refusecycle();
   }
   if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
@@ -1147,12 +1167,12 @@ COLD static void tell(const char *kind) {
   exit(status);
 }
 
-// Says what cannot be done for want of the search stack, and why (errno),
-// and exits with status 255.
-COLD static void nostack(const char *what) {
+// Says what cannot be done for want of the memory it needs, of bytes,
+// and why (errno), and exits with status 255.
+COLD static void cannothave(const char *what, size_t bytes) {
   const int err = errno;
   msg.n = 0;
-  say("cannot %s of %d MiB: %s", what, (int)(STACK >> 20), strerror(err));
+  say("cannot %s of %d MiB: %s", what, (int)((bytes + ((size_t)1 << 20) - 1) >> 20), strerror(err));
   tell("");
   leave(255);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -103,7 +104,7 @@ std::set<int> statuses(const std::string &doc, const std::string &head) {
   std::set<int> got;
   const size_t at = doc.find(head), stop = doc.find("\n## ", at + 1);
   for (size_t i = doc.find("\n| ", at); at != std::string::npos && i < stop; i = doc.find("\n| ", i + 1))
-    if (isdigit((unsigned char)doc[i + 3])) got.insert(atoi(doc.c_str() + i + 3));
+    if (isdigit((unsigned char)doc[i + 3])) got.insert((int)strtol(doc.c_str() + i + 3, nullptr, 10));
   return got;
 }
 
@@ -118,7 +119,7 @@ TEST(Docs, ExitStatusesAreTheProgramsOwn) {
     EXPECT_NE(help.find(said), std::string::npos) << said;
   std::set<int> listed;
   for (size_t i = man.find(".SH EXIT STATUS"), stop = man.find(".SH ", i + 1); (i = man.find(".TP\n.B ", i + 1)) < stop;)
-    listed.insert(atoi(man.c_str() + i + 7));
+    listed.insert((int)strtol(man.c_str() + i + 7, nullptr, 10));
   EXPECT_EQ(listed, (std::set<int>{0, 1, 255}));
   EXPECT_EQ(run(diamond).status, 0);
   EXPECT_EQ(run("x").status, 1);

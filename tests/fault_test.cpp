@@ -18,8 +18,12 @@ namespace {
 
 using Fault = Large;  // too large for valgrind
 
-// The outcome where the search stack cannot be had.
+// The outcomes where the search stack, or the large arrays, cannot be had.
 const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
+const outcome nomemory{"",
+                       "pathcount: cannot have the memory for the graph and its text of 107 MiB: Cannot allocate "
+                       "memory\n",
+                       255};
 
 TEST_F(Fault, EndlessInputAfterTheNodeLines) {
   outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
@@ -99,15 +103,22 @@ outcome limited(int mib, const std::string &input = diamond) {
   return shell("cat | (ulimit -v " + std::to_string(mib << 10) + " && exec timeout 60 \"$PATHCOUNT\")", input);
 }
 
+// Runs pathcount with args on the diamond, from a pipe, under an
+// address-space limit of kib KiB.
+outcome limitedkib(int kib, const std::string &args = "") {
+  return shell("cat | (ulimit -v " + std::to_string(kib) + " && exec \"$PATHCOUNT\" " + args + ")", diamond);
+}
+
+// Tells whether the run ended with the count.
+bool counted(const outcome &r) { return r.status == 0; }
+
 // Returns the least address-space limit, in KiB, under which pathcount
-// with args ends with status 0 on the diamond.
-int leastkib(const std::string &args = "") {
+// with args on the diamond gets past the point that passed tells of.
+int leastkib(bool (*passed)(const outcome &) = counted, const std::string &args = "") {
   int lo = 1, hi = 4 << 20;  // KiB: lo fails, hi works
   while (hi - lo > 1) {
     int mid = (lo + hi) / 2;
-    (shell("cat | (ulimit -v " + std::to_string(mid) + " && exec \"$PATHCOUNT\" " + args + ")", diamond).status == 0
-         ? hi
-         : lo) = mid;
+    (passed(limitedkib(mid, args)) ? hi : lo) = mid;
   }
   return hi;
 }
@@ -135,14 +146,33 @@ TEST_F(Fault, NoRoomForTheSearchStack) {
   EXPECT_EQ(limited(least() - 8), nostack) << "limit " << least() - 8 << " MiB";
 }
 
-// The search stack is 64 MiB: the diamond, which reserves it, needs that
-// much more address space than --version, which reserves nothing (give
-// or take what their other paths map, well under a MiB).
+// The search stack is 64 MiB: the diamond needs that much more address
+// space than it needs to get past the large arrays, which are had just
+// before the stack (give or take what other paths map, well under a MiB).
 TEST_F(Fault, SearchStackIs64MiB) {
   SKIP_UNLESS_LIMITS_BIND();
-  const int more = leastkib("") - leastkib("--version");
+  const int more = leastkib() - leastkib([](const outcome &r) { return counted(r) || r == nostack; });
   EXPECT_GT(more, 65536 - 256) << more << " KiB";
   EXPECT_LT(more, 65536 + 256) << more << " KiB";
+}
+
+// Under every address-space limit, from 8 MiB to one that lets it
+// count, the program counts, or says in one line which memory the system
+// refused it, status 255; never ends by a signal (as when its arrays were
+// the executable's own, which then could not be mapped at all). Under the
+// least limits the system cannot load it (status 127): no run of its.
+TEST_F(Fault, EveryAddressSpaceLimitCountsOrSaysWhatItLacks) {
+  SKIP_UNLESS_LIMITS_BIND();
+  int arrays = 0, stack = 0;
+  for (int kib = 8 << 10, to = leastkib() + 1024; kib <= to; kib += 4096) {
+    const outcome r = limitedkib(kib);
+    arrays += r == nomemory, stack += r == nostack;
+    if (r != nomemory && r != nostack && r.status != 127) {
+      EXPECT_EQ(r, (outcome{"2\n", "", 0})) << kib << " KiB";
+    }
+  }
+  EXPECT_GT(arrays, 0);
+  EXPECT_GT(stack, 0);
 }
 
 // At the least limit no thread stack fits besides: the reader thread
