@@ -99,7 +99,6 @@ COLD static void saycut();
 COLD static void warnargs(const char *first, int n);
 COLD static void noteterminal();
 COLD static void fillhead();
-COLD static void keepcountline();
 COLD static void leadcause();
 COLD static void saymistake();
 COLD static int linesafter(bool &all);
@@ -130,9 +129,9 @@ static struct {
   int nhead;                 // bytes in head
   int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
   int countline;             // the input line (1-based) the count is on
-  int cl;                    // where that line begins in input, -1 where an earlier block held its start
-  char pre[24];              // where the first node line shares the count's: that line up to the node text
-  int npre;                  // bytes in pre; 0 where it is not known
+  char pre[24];              // the line passed over last, from its start: where the first node line
+                             // shares the count's, that line up to the node text
+  int npre;                  // bytes in pre
 } ct;                        // the count read, on the main thread before the node lines are read
 static int end;              // bytes of input that hold node-line text
 static struct {
@@ -369,7 +368,6 @@ static long more(int at) {
 // head.
 static int peekc() {
   if (ct.rp == rd.have) {
-    ct.cl = ct.cl == ct.rp ? 0 : -1;  // a line that began in the block before is lost with it
     ct.rp = 0;
     long k = more(0);
     if (k < 0) refuseread(strerror(errno));
@@ -383,11 +381,14 @@ static int peekc() {
 }
 
 // Passes over the count read's next byte, counting its line feeds into
-// ct.line0; more than MAXT bytes before the first node line are refused.
+// ct.line0 and keeping the line's first bytes in ct.pre; more than MAXT
+// bytes before the first node line are refused.
 static void step() {
   if (++ct.spent > MAXT)
     fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", ct.line0, MAXT);
-  if (input[ct.rp++] == '\n') ct.line0++, ct.cl = ct.rp;
+  const char x = input[ct.rp++];
+  if (x == '\n') ct.line0++, ct.npre = 0;
+  else if (ct.npre < (int)sizeof ct.pre) ct.pre[ct.npre++] = x;
 }
 
 // Tells whether ch is white space to the count read: tab to CR, space.
@@ -648,7 +649,6 @@ static void getinput() {
   if (map) input = map;
   else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
-  if (ct.shared) keepcountline();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
   rd.have -= ct.rp;  // the first node line starts the text
@@ -1069,15 +1069,6 @@ COLD static void sayquoted(const char *b, int n) {
 // text read, then, while the input is open and not a terminal (where
 // nothing may wait), by reading on. So a refusal quotes and hints from
 // the same bytes however they arrived.
-// Keeps the count's line up to where the first node line begins on it,
-// as written, for the refusals (where its start is still in input).
-COLD static void keepcountline() {
-  if (ct.cl < 0) return;
-  const int n = ct.rp - ct.cl < (int)sizeof ct.pre ? ct.rp - ct.cl : (int)sizeof ct.pre;
-  memcpy(ct.pre, input + ct.cl, (size_t)n);
-  ct.npre = n;
-}
-
 COLD static void fillhead() {
   const int all = (int)sizeof head;
   if (ct.htext >= 0)
@@ -1294,7 +1285,7 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 COLD static void sayapart(int i, bool more, const char *so) {
   int from, to;
   locate(i + nei[i], from, to);
-  if (i == 0 && ct.npre > 0) {  // on the count's line, as a header of nodes and edges is: the line quoted whole
+  if (i == 0 && ct.shared) {  // on the count's line, as a header of nodes and edges is: the line quoted whole
     char line[sizeof ct.pre];
     const int len = res[0] - 1, n = ct.npre + (len > 0 ? len : 0);
     memcpy(line, ct.pre, (size_t)ct.npre);
@@ -1436,11 +1427,11 @@ COLD static void refusesuccessor(int node, int i, int value) {
 // nothing; all says whether those were all the input's.
 COLD static int linesafter(bool &all) {
   while (rd.have - end < AFTER && rd.have < MAXT && !fn.end && !io_isatty(0)) {
-    const bool atend = rd.have == end && input == inbuf;  // the read lands on the sentinel: keep it, and the byte
-                                                          // it replaces (a mapped file's is read where it lies)
+    const bool atend = rd.have == end;  // the read lands on the sentinel: taken off, and put back after it
+    if (atend) input[end] = rd.past;
     const long k = more(rd.have);
-    if (k <= 0) break;
     if (atend) rd.past = input[end], input[end] = ' ';
+    if (k <= 0) break;
     rd.have += (int)k;
   }
   const int stop = rd.have - end < AFTER ? rd.have : end + AFTER;

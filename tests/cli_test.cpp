@@ -491,11 +491,13 @@ TEST(Examples, GiveTheAnswersTheReadmeStates) {
 // text after its node lines, which a pipe need not deliver before the
 // program is done), and a writer that sends a byte at a time. Refusals
 // whose hints read the first bytes of the input (UTF-16, lone carriage
-// returns) give them from the same bytes, wherever the first read ends.
+// returns), or that quote the count's line, give them from the same
+// bytes, wherever the first read ends.
 TEST(Cli, InputInPiecesReadsAsWhole) {
   using namespace std::string_literals;
   const std::string inputs[] = {diamond, "3\n2 2 3 \n1 3\n0\n", "3\n2 2 3\n0\n0\n", "4\r\n2 2 3\r\n1 4\r\n1 4\r\n0\r\n",
-                                "3\n1 2\n", "2\n1 2\r\r\n0\n", "4\0\n\0002\0 \0002\0 \0003\0\n\0"s, "3\n1 2\r1 3\r0\r"};
+                                "3\n1 2\n", "2\n1 2\r\r\n0\n", "4\0\n\0002\0 \0002\0 \0003\0\n\0"s, "3\n1 2\r1 3\r0\r",
+                                "4 4\n2 2 3\n1 4\n1 4\n0\n"};
   for (const std::string &in : inputs) {
     outcome whole = run(in);
     for (size_t at = 1; at < in.size(); at++)

@@ -109,7 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   outcome r = pathcount_once(data, size, false);
   if (!(r.status == 0 && count_line(r.out) && (r.err.empty() || warning_line(r.err))) && !not_refused(r).empty())
     broken("output", r);
-  if (!alike(pathcount_once(data, size, true), r)) broken("a pipe differs", r);
+  if (outcome q = pathcount_once(data, size, true); !alike(q, r)) {
+    (void)fprintf(stderr, "fuzz: from a file: status %d, stdout \"%s\", stderr \"%s\"\n", r.status, r.out.c_str(),
+                  r.err.c_str());
+    broken("through a pipe, not alike", q);
+  }
   // Without a CR in the input, CR LF line ends must read exactly as LF.
   std::string crlf;
   for (size_t i = 0; i < size; i++) {
@@ -117,7 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (data[i] == '\n') crlf += '\r';
     crlf += (char)data[i];
   }
-  if (crlf.size() != size && !alike(pathcount_once((const uint8_t *)crlf.data(), crlf.size(), false), r))
-    broken("CR LF differs", r);
+  if (outcome q = crlf.size() != size ? pathcount_once((const uint8_t *)crlf.data(), crlf.size(), false) : r;
+      !alike(q, r)) {
+    (void)fprintf(stderr, "fuzz: with LF: status %d, stdout \"%s\", stderr \"%s\"\n", r.status, r.out.c_str(),
+                  r.err.c_str());
+    broken("with CR LF, not alike", q);
+  }
   return 0;
 }
