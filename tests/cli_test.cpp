@@ -142,6 +142,9 @@ const Case cases[] = {
     {"nul_is_a_byte_of_the_text", "2\n1 2\0\n0\n"s, "",
      "pathcount: line 2 (node 1): successor \"2\\0\" (read as -28) is not a node between 1 and 2; every "
      "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"unit_separator_quoted", "2\n1 2\x1f\n0\n", "",
+     "pathcount: line 2 (node 1): successor \"2\\x1f\" (read as 3) is not a node between 1 and 2; every byte "
+     "but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
     {"nul_before_a_digit", "2\n1 2\0003\n0\n"s, "",  // quoted so that it cannot run into the digit
      "pathcount: line 2 (node 1): successor \"2\\0003\" (read as -277) is not a node between 1 and 2; every "
      "byte but a space or a line end is read as a digit, worth its signed byte value minus 48\n"},
@@ -289,6 +292,15 @@ const Case cases[] = {
     {"trailing_space_still_a_graph", "3\n1 3 \n0\n0\n", "1\n",
      "pathcount: warning: line 2 \"1 3 \" holds more numbers than its count \"1\" says, so the nodes "
      "after it are read from the wrong lines\n"},
+    {"count_alone", "3\n", "1\n",
+     "pathcount: warning: line 2: the input ends after 0 of the 3 node lines, and the missing ones read as "
+     "nodes without successors\n"},
+    {"one_node_line_then_text", "1\n0\n5\n", "1\n",
+     "pathcount: warning: line 3 \"5\" follows the 1 node line and is not read; likely a line too many above "
+     "it, or a node count too small\n"},
+    {"node_1_its_own_first_successor", "2\n1 1\n1 2\n", "",
+     "pathcount: line 2 (node 1): successor \"1\": every node is some node's successor, as node 1 is here, so "
+     "there is no start node\n"},
     {"header_of_nodes_and_edges", "4 4\n2 2 3\n1 4\n1 4\n0\n", "",
      "pathcount: line 4 (node 2): successor is missing: the 4 node lines end first, so it reads as 0, "
      "which is not a node between 1 and 4; line 1 \"4 4\" holds more than the node count: the text after "
@@ -415,6 +427,8 @@ TEST(Cli, OptionsAndArgumentsNotRead) {
     outcome want;
   } rows[] = {
       {{"graph.txt"}, diamond, {"2\n", "pathcount: warning: argument \"graph.txt\" is" + unread, 0}},
+      {{"graph.txt"}, spaced,  // two warnings, each its own line
+       {"1\n", "pathcount: warning: argument \"graph.txt\" is" + unread + "pathcount: warning: " + spacedwhy, 0}},
       {{"-x", "7", "--"}, diamond, {"2\n", "pathcount: warning: arguments \"-x\" and 2 more are" + unread, 0}},
       {{"\t\"\\"}, diamond, {"2\n", "pathcount: warning: argument \"\\t\\\"\\\\\" is" + unread, 0}},
       {{"--help"}, "x", {usage(), "", 0}},
