@@ -15,9 +15,9 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors,
-// with a reader thread beside the build on large input; memory 107 MiB
-// of arrays and a 64 MiB search stack, had at start and paid for only
-// as they are touched. It reads at most 64 MiB before the node lines and
+// with a reader thread beside the build on large input; memory 108 MiB
+// of arrays (the graph's static, the text's had at start) and a 64 MiB
+// search stack had at start, all paid for only as they are touched. It reads at most 64 MiB before the node lines and
 // 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
@@ -113,7 +113,8 @@ COLD static void warn();
 // struct, one for each part and its owner, but the driver's scalars
 // (c, q1, q2, c1, c2, c3, m, tc, p, end) and the pointers input and qs:
 // the fuzz reset value-initialises every struct and names only those.
-// The large arrays are had at start, in one reservation (reserve).
+// The text and the chunks are had at start, in one reservation
+// (reserve); the graph's arrays are static.
 
 // The input reader.
 static textin fn;            // the input stream: standard input
@@ -227,17 +228,16 @@ static int c;           // node count
 static int q1, q2;      // loop counters: node or position, successor
 static int c1, c2, c3;  // scratch: successor count or start node; successor or successor count; node
 
-// The graph store, indexed by 0-based node: MAXN entries an array, and
-// MAXE in e.
-static int *ns;           // successor count
-static int *nei;          // where the node's successor run begins in e
-static int *e;            // all successor runs, in node order
-static int m;             // entries used in e
-static unsigned char *v;  // has-incoming mark; then 1 on the search path, 2 done
-static int *top;          // finishing order of the search
-static int tc;            // entries used in top
-static int *res;          // until the count, where node line i ends in input; then the paths from the
-                          // node to top[0], modulo MOD
+// The graph store, indexed by 0-based node.
+PAGES_ARRAY static int ns[MAXN];   // successor count
+PAGES_ARRAY static int nei[MAXN];  // where the node's successor run begins in e
+PAGES_ARRAY static int e[MAXE];    // all successor runs, in node order
+static int m;                      // entries used in e
+PAGES_ARRAY static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
+PAGES_ARRAY static int top[MAXN];  // finishing order of the search
+static int tc;                     // entries used in top
+PAGES_ARRAY static int res[MAXN];  // until the count, where node line i ends in input; then the paths
+                                   // from the node to top[0], modulo MOD
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   int reached;               // nodes the start node reaches: top[0, reached)
@@ -305,19 +305,18 @@ void pathcount_reset() {
  *** Reading: the node count, then the node lines.
  ***/
 
-// Has the large arrays, once: the text, the graph store, the chunks.
+// Has the arrays too large to be the executable's, once: the text and
+// the chunks.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
-  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)MAXE * sizeof(int), MAXN * sizeof(int), MAXN * sizeof(int),
-                          MAXN * sizeof(int), MAXN * sizeof(int), MAXN, (size_t)NCHUNK * CHUNK * sizeof(uint32_t)};
+  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t)};
   void *at[std::size(bytes)];
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
     for (size_t b : bytes) all += b;
-    cannothave("have the memory for the graph and its text", all);
+    cannothave("have the memory for the text", all);
   }
-  inbuf = (char *)at[0], e = (int *)at[1], ns = (int *)at[2], nei = (int *)at[3];
-  top = (int *)at[4], res = (int *)at[5], v = (unsigned char *)at[6], sq = (uint32_t(*)[CHUNK])at[7];
+  inbuf = (char *)at[0], sq = (uint32_t(*)[CHUNK])at[1];
   input = inbuf;
 }
 

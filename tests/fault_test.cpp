@@ -20,9 +20,7 @@ using Fault = Large;  // too large for valgrind
 
 // The outcomes where the search stack, or the large arrays, cannot be had.
 const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
-const outcome nomemory{"",
-                       "pathcount: cannot have the memory for the graph and its text of 107 MiB: Cannot allocate "
-                       "memory\n",
+const outcome nomemory{"", "pathcount: cannot have the memory for the text of 67 MiB: Cannot allocate memory\n",
                        255};
 
 TEST_F(Fault, EndlessInputAfterTheNodeLines) {
@@ -156,18 +154,19 @@ TEST_F(Fault, SearchStackIs64MiB) {
   EXPECT_LT(more, 65536 + 256) << more << " KiB";
 }
 
-// Under every address-space limit, from 8 MiB to one that lets it
-// count, the program counts, or says in one line which memory the system
-// refused it, status 255; never ends by a signal (as when its arrays were
-// the executable's own, which then could not be mapped at all). Under the
-// least limits the system cannot load it (status 127): no run of its.
+// Under every address-space limit from the least under which the
+// program runs at all (--version: its executable and libraries loaded) to
+// one that lets it count, it counts, or says in one line which memory
+// the system refused it, status 255; it never ends by a signal. Where the
+// text's 64 MiB were the executable's own, most of these limits let it
+// not even be loaded (SIGSEGV before main).
 TEST_F(Fault, EveryAddressSpaceLimitCountsOrSaysWhatItLacks) {
   SKIP_UNLESS_LIMITS_BIND();
   int arrays = 0, stack = 0;
-  for (int kib = 8 << 10, to = leastkib() + 1024; kib <= to; kib += 4096) {
+  for (int kib = leastkib(counted, "--version"), to = leastkib() + 1024; kib <= to; kib += 2048) {
     const outcome r = limitedkib(kib);
     arrays += r == nomemory, stack += r == nostack;
-    if (r != nomemory && r != nostack && r.status != 127) {
+    if (r != nomemory && r != nostack) {
       EXPECT_EQ(r, (outcome{"2\n", "", 0})) << kib << " KiB";
     }
   }
