@@ -991,7 +991,7 @@ int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  reserve();                                  // the large arrays
+  reserve();                                  // the text's array and the chunks
   if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines, perhaps beside
