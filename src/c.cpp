@@ -17,8 +17,8 @@
 // Cost: time linear in the input's bytes plus nodes plus successors,
 // with a reader thread beside the build on large input; memory 108 MiB
 // of arrays (the graph's static, the text's had at start) and a 64 MiB
-// search stack had at start, all paid for only as they are touched. It reads at most 64 MiB before the node lines and
-// 64 MiB of them.
+// search stack had at start, all paid for only as they are touched. It
+// reads at most 64 MiB before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
 // cannot count or a failed read or write; 255 with one such line when
