@@ -1023,12 +1023,13 @@ int main(int argc, char **argv) {
 // to find again where and why. It reads the state the phases leave
 // behind: input[0, end] (the node-line text, its sentinel at end, which
 // replaced rd.past), input[end, rd.have) (what was read after it) and
-// rd.tail;
-// head, ct.nhead (the first bytes read) and fn.lone; ct.line0 and
-// ct.shared (where the first node line begins); res and rd.nlines
-// (where each node line ends: the count overwrites res only after the
-// last refusal is past); nei, ns and e (the graph built so far); c1, v
-// and seen. It writes only msg.
+// rd.tail; head, ct.nhead (the first bytes read), ct.pre and fn.lone;
+// ct.line0 and ct.shared (where the first node line begins); res and
+// rd.nlines (where each node line ends: the count overwrites res only
+// after the last refusal is past); nei, ns and e (the graph built so
+// far); c1, v and seen. It writes msg, and where a refusal looks at more
+// of the input than was read (fillhead, linesafter), reads on into head
+// or after rd.have.
 
 // Appends to the message being written; what does not fit is cut.
 COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
