@@ -622,9 +622,8 @@ static bool nextchunk() {
     else await(hand.build_waits);
   }
   bd.held = hand.given > hand.back;
-  bd.pos = 0;
-  bd.n = bd.held ? hand.seps[slot(hand.back)] : 0;
-  if (bd.held) bd.known = hand.ends[slot(hand.back)];
+  bd.pos = bd.n = 0;
+  if (bd.held) bd.n = hand.seps[slot(hand.back)], bd.known = hand.ends[slot(hand.back)];
   hand_unlock();
   if (!bd.held) endinput();
   return bd.held;
@@ -1267,13 +1266,16 @@ COLD static void sayvalue(int from, int to, int value) {
 }
 
 // Says node line i (0-based) as written: its number and its text quoted
-// (less its line end), and "(after the node count)" where it shares the
-// count's line.
+// (less its line end); where it shares the count's line, that line whole.
 COLD static void sayline(int i) {
-  int first = linestart(i), len = res[i] - first - 1;
+  const int first = linestart(i), len = res[i] - first - 1 > 0 ? res[i] - first - 1 : 0;
   say("line %d ", ct.line0 + i);
-  sayquoted(input + first, len < 0 ? 0 : len);
-  if (i == 0 && ct.shared) say(" (after the node count)");
+  if (i > 0 || !ct.shared) return sayquoted(input + first, len);
+  char line[sizeof ct.pre];  // as much as a quote shows
+  const int n = ct.npre + len;
+  memcpy(line, ct.pre, (size_t)ct.npre);
+  for (int j = ct.npre; j < (int)sizeof line && j < n; j++) line[j] = input[j - ct.npre];
+  sayquoted(line, n);
 }
 
 // What follows for the nodes after a line whose numbers do not match its
@@ -1285,19 +1287,10 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 COLD static void sayapart(int i, bool more, const char *so) {
   int from, to;
   locate(i + nei[i], from, to);
-  if (i == 0 && ct.shared) {  // on the count's line, as a header of nodes and edges is: the line quoted whole
-    char line[sizeof ct.pre];
-    const int len = res[0] - 1, n = ct.npre + (len > 0 ? len : 0);
-    memcpy(line, ct.pre, (size_t)ct.npre);
-    for (int j = ct.npre; j < (int)sizeof line && j < n; j++) line[j] = input[j - ct.npre];
-    say("line %d ", ct.line0);
-    sayquoted(line, n);
-    say(" holds more than the node count: the text after the count begins the first node's line, which holds"
-        " %s numbers than its count ", more ? "more" : "fewer");
-  } else {
-    sayline(i);
-    say(" holds %s numbers than its count ", more ? "more" : "fewer");
-  }
+  sayline(i);
+  if (i == 0 && ct.shared)  // on the count's line, as a header of nodes and edges is
+    say(" holds more than the node count: the text after the count begins the first node's line, which");
+  say(" holds %s numbers than its count ", more ? "more" : "fewer");
   sayvalue(from, to, ns[i]);
   say(" says%s", so);
 }
