@@ -111,7 +111,7 @@ COLD static void warn();
 
 // Besides the arrays, each thing the program keeps is a member of a
 // struct, one for each part and its owner, but the driver's scalars
-// (c, q1, q2, c1, c2, c3, m, tc, p, end) and the pointers input and qs:
+// (c, q1, c1, m, tc, p, end) and the pointers input and qs:
 // the fuzz reset value-initialises every struct and names only those.
 // The text and the chunks are had at start, in one reservation
 // (reserve); the graph's arrays are static.
@@ -138,7 +138,7 @@ static int end;              // bytes of input that hold node-line text
 static struct {
   int have;                  // bytes of input filled by reads
   int scan;                  // where the search for line ends stands in input
-  int found;                 // node lines whose ends are in res
+  int found;                 // node lines whose ends are in eol
   int err;                   // errno of a read of the node lines that failed; 0 when none did
   bool toolong;              // the node lines pass MAXT bytes
   int nlines;                // node lines the input holds, the last perhaps without its line feed
@@ -182,10 +182,10 @@ static sweep sw;             // the search for the separators of the node-line t
 //    ring has room; the build fills only when it has nothing to take
 //    (hand.given == hand.back).
 //  - With each chunk, hand.ends gives the node lines whose ends were in
-//    res when its search was taken; the build copies it into bd.known.
+//    eol when its search was taken; the build copies it into bd.known.
 //    A line not among them ends past every byte the chunk covers, so
 //    the hot test "q1 >= bd.known" in build rightly takes such a node's
-//    numbers for ending before its line does, and res[q1] is read only
+//    numbers for ending before its line does, and eol[q1] is read only
 //    below bd.known, for lines published before the build took the
 //    chunk.
 //  - Waiting. hand.reader_waits and hand.build_waits say that the reader
@@ -199,7 +199,7 @@ static uint32_t (*sq)[CHUNK];  // the ring's chunks of separators (NCHUNK)
 enum holder { NOBODY, READER, BUILD };
 static struct {
   int text;                  // bytes of node-line text read and scanned for line ends, as published
-  int lines;                 // node lines whose ends are in res, as published
+  int lines;                 // node lines whose ends are in eol, as published
   bool done;                 // reading has ended: the text is input[0, end]
   bool quit;                 // the build has stopped and needs no more chunks
   holder who;                // who searches for separators now
@@ -207,13 +207,13 @@ static struct {
   int given;                 // chunks handed over; the holder alone writes it, and reads it without the lock
   int back;                  // chunks the build has used up and handed back; the build reads it without the lock
   int seps[NCHUNK];          // separators in each chunk handed over, by slot
-  int ends[NCHUNK];          // node lines whose ends the build may read in res, for each
+  int ends[NCHUNK];          // node lines whose ends the build may read in eol, for each
   bool reader_waits;         // the reader waits for room or for the search
   bool build_waits;          // the build waits for a chunk
 } hand;                      // the hand-over between the two threads
 static struct {
   bool beside;               // the reader thread runs: set before it starts, cleared once it is joined
-  int known;                 // node lines whose ends the build may read in res
+  int known;                 // node lines whose ends the build may read in eol
   bool ended;                // reading has ended, and what it refused is refused
   int pos, n;                // in the chunk it holds, the next separator and how many there are
   bool held;                 // it holds chunk hand.back
@@ -225,8 +225,8 @@ static struct {
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
-static int q1, q2;      // loop counters: node or position, successor
-static int c1, c2, c3;  // scratch: successor count or start node; successor or successor count; node
+static int q1;          // loop counter: node or position
+static int c1;          // scratch: successor count, then the start node
 
 // The graph store, indexed by 0-based node.
 PAGES_ARRAY static int ns[MAXN];   // successor count
@@ -234,13 +234,11 @@ PAGES_ARRAY static int nei[MAXN];  // where the node's successor run begins in e
 PAGES_ARRAY static int e[MAXE];    // all successor runs, in node order
 static int m;                      // entries used in e
 PAGES_ARRAY static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
-PAGES_ARRAY static int top[MAXN];  // finishing order of the search
-static int tc;                     // entries used in top
-PAGES_ARRAY static int res[MAXN];  // until the count, where node line i ends in input; then the paths
-                                   // from the node to top[0], modulo MOD
+static int tc;                     // nodes the search has finished
+PAGES_ARRAY static int res[MAXN];  // the paths from the node to the end node, modulo MOD
+PAGES_ARRAY static int eol[MAXN];  // where node line i ends in input (one past its line feed)
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
-  int reached;               // nodes the start node reaches: top[0, reached)
   bool cyclic;               // the search met a cycle
   int cyclee;                // the entry of e that closes it
 } seen;                      // what the build and the search met, for the warnings and refusals
@@ -276,8 +274,8 @@ void pathcount_reset() {
   memset(ns, 0, n * sizeof ns[0]);
   memset(nei, 0, n * sizeof nei[0]);
   memset(v, 0, n * sizeof v[0]);
-  memset(top, 0, n * sizeof top[0]);
   memset(res, 0, n * sizeof res[0]);
+  memset(eol, 0, n * sizeof eol[0]);
   memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
   memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
@@ -297,7 +295,7 @@ void pathcount_reset() {
   opt = {};
   input = inbuf;  // the pointers into the arrays
   qs = qbuf;
-  c = q1 = q2 = c1 = c2 = c3 = m = tc = p = end = 0;  // the driver's scalars
+  c = q1 = c1 = m = tc = p = end = 0;  // the driver's scalars
 }
 #endif
 
@@ -433,11 +431,11 @@ static void getcount() {
 }
 
 // Returns where node line i (0-based) begins in input, once the line
-// before it has its end in res.
-static int linestart(int i) { return i > 0 ? res[i - 1] : 0; }
+// before it has its end in eol.
+static int linestart(int i) { return i > 0 ? eol[i - 1] : 0; }
 
 // Finds the ends of node lines i, i + 1, ... in input[from, rd.have),
-// 64 bytes at a time: stores the offset after each line feed in res, up
+// 64 bytes at a time: stores the offset after each line feed in eol, up
 // to line c - 1; the text is only read. Returns where line c begins once
 // found, else rd.have (all that was read is scanned). mask is lf_mask or a
 // form of it.
@@ -448,7 +446,7 @@ static inline int scanlines(int from, int &i) {
     if (rd.have - w < 64) lf &= ((uint64_t)1 << (rd.have - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
-      res[i] = q + 1;
+      eol[i] = q + 1;
       if (++i == c) return q + 1;
     }
   }
@@ -577,9 +575,9 @@ static void readlines(void *) {
   }
   int i = rd.found;
   end = i == c ? rd.scan : rd.have;
-  if (i < c && rd.have > linestart(i)) res[i++] = rd.have + 1;  // the last line, without its line feed
+  if (i < c && rd.have > linestart(i)) eol[i++] = rd.have + 1;  // the last line, without its line feed
   rd.nlines = i;
-  for (; i < c; i++) res[i] = linestart(i);  // missing lines: empty, where the text ends
+  for (; i < c; i++) eol[i] = linestart(i);  // missing lines: empty, where the text ends
   for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
   rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
@@ -630,7 +628,7 @@ static bool nextchunk() {
 }
 
 // Reads the count into c and the c node lines into input, and where each
-// line ends into res (one past its line feed); sets end, rd.nlines and rd.tail.
+// line ends into eol (one past its line feed); sets end, rd.nlines and rd.tail.
 // Reads no further than those lines need. A file of more than a block
 // that fits in inbuf is mapped instead, and its text read in place.
 // Where the first block holds the count but not all the node lines, and
@@ -648,7 +646,7 @@ static void getinput() {
   else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
-  for (int *a : {ns, nei, top, res}) bigpages(a, pn, pn);
+  for (int *a : {ns, nei, res, eol}) bigpages(a, pn, pn);
   rd.have -= ct.rp;  // the first node line starts the text
   ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
   if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
@@ -854,7 +852,7 @@ static void build() {
       if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
-    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != res[q1] - 1, 0) && first == nc)
+    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != eol[q1] - 1, 0) && first == nc)
       first = q1;
     SEAM("node", q1);
   }
@@ -876,10 +874,26 @@ static void pickstart() {
   for (q1 = 0; q1 < c; q1++) v[q1] = 0;
 }
 
-// Searches the successors of row not yet visited, then appends row to
-// top. Returns false, unwinding the search, at a successor still on the
+// Takes the paths from row, just finished, to the end node: the sum of
+// its successors' counts, each below MOD, taken modulo MOD once (at most
+// MAXE terms below 2^30 stay far below 2^64, and a plain sum keeps no
+// chain of compares from one term to the next). The first node to
+// finish, which has no successor, is the end node: one path.
+__attribute__((noinline)) static void tally(int row) {
+  uint64_t r = tc == 1;
+  for (int i = nei[row], k = i + ns[row]; i < k; i++) r += (uint32_t)res[e[i]];
+  res[row] = (int)(r % MOD);
+}
+
+// Searches the successors of row not yet visited, then finishes row;
+// counting (C), takes its count there (tally): every successor has
+// finished before row does, as one still on the search path closes a
+// cycle. tally is a call of its own, so that dfs stays as small as the
+// search alone: the compiler then takes several levels of the recursion
+// into one frame, some 26 bytes of stack a level instead of 64 or more.
+// Returns false, unwinding the search, at a successor still on the
 // search path: that edge, entry seen.cyclee of e, closes a cycle.
-static bool dfs(int row) {
+template <bool C> static bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
@@ -889,38 +903,22 @@ static bool dfs(int row) {
         seen.cyclee = i;
         return false;
       }
-      if (!dfs(s)) return false;
+      if (!dfs<C>(s)) return false;
     }
   }
   v[row] = 2;
-  top[tc++] = row;
+  tc++;
+  if (C) tally(row);
   return true;
 }
 
-// Runs dfs from the start node, which fills top[0, seen.reached); then, so
-// that a cycle anywhere is found, from each node it did not reach, in
+// Runs the counting dfs from the start node; then, so that a cycle
+// anywhere is found, the plain one from each node it did not reach, in
 // node order. The body of the search-stack thread.
 static void search(void *) {
-  if (!dfs(c1)) return;
-  seen.reached = tc;
+  if (!dfs<true>(c1)) return;
   for (int u = 0; tc < c && u < c; u++)
-    if (v[u] == 0 && !dfs(u)) return;
-}
-
-// Counts paths to top[0] for the nodes in finishing order, modulo MOD.
-static void count() {
-  res[top[0]] = 1;
-  for (q1 = 1; q1 < seen.reached; q1++) {
-    c3 = top[q1];
-    c2 = ns[c3];
-    const int *s = e + nei[c3];
-    // The sum of the successors' counts, each below MOD, taken modulo MOD
-    // once: at most MAXE terms below 2^30 stay far below 2^64, and a
-    // plain sum keeps no chain of compares from one term to the next.
-    uint64_t r = 0;
-    for (q2 = 0; q2 < c2; q2++) r += (uint32_t)res[s[q2]];
-    res[c3] = (int)(r % MOD);
-  }
+    if (v[u] == 0 && !dfs<false>(u)) return;
 }
 
 /***
@@ -999,12 +997,11 @@ int main(int argc, char **argv) {
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
-    if (c <= SHALLOW) search(nullptr);        // the finishing order: here, or
+    if (c <= SHALLOW) search(nullptr);        // the search and the count: here, or
     else if (stack_run(search, nullptr) != 0) cannothave("start the search on its stack", STACK);  // on its stack
     if (seen.cyclic) refusecycle();
   }
   if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
-  if (c > 0) count();                         // the count
   SEAM("end", 0);
   if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
   if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
@@ -1023,8 +1020,8 @@ int main(int argc, char **argv) {
 // behind: input[0, end] (the node-line text, its sentinel at end, which
 // replaced rd.past), input[end, rd.have) (what was read after it) and
 // rd.tail; head, ct.nhead (the first bytes read), ct.pre and fn.lone;
-// ct.line0 and ct.shared (where the first node line begins); res and
-// rd.nlines (where each node line ends: the count overwrites res only
+// ct.line0 and ct.shared (where the first node line begins); eol and
+// rd.nlines (where each node line ends: the count overwrites eol only
 // after the last refusal is past); nei, ns and e (the graph built so
 // far); c1, v and seen. It writes msg, and where a refusal looks at more
 // of the input than was read (fillhead, linesafter), reads on into head
@@ -1207,17 +1204,17 @@ COLD static void locate(int t, int &from, int &to) {
 // last line that holds text for an offset at or past its end.
 COLD static int lineof(int at) {
   if (at >= end) at = end - 1;
-  int lo = 0, hi = c - 1;  // the first line whose end, res, lies past at
+  int lo = 0, hi = c - 1;  // the first line whose end, eol, lies past at
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (res[mid] > at) hi = mid;
+    if (eol[mid] > at) hi = mid;
     else lo = mid + 1;
   }
   return lo;
 }
 
 // Tells whether node line i is in the input and blank: its line feed alone.
-COLD static bool blank(int i) { return i < rd.nlines && res[i] - linestart(i) == 1; }
+COLD static bool blank(int i) { return i < rd.nlines && eol[i] - linestart(i) == 1; }
 
 // Returns the first node line that is blank, or rd.nlines.
 COLD static int firstblank() {
@@ -1268,7 +1265,7 @@ COLD static void sayvalue(int from, int to, int value) {
 // Says node line i (0-based) as written: its number and its text quoted
 // (less its line end); where it shares the count's line, that line whole.
 COLD static void sayline(int i) {
-  const int first = linestart(i), len = res[i] - first - 1 > 0 ? res[i] - first - 1 : 0;
+  const int first = linestart(i), len = eol[i] - first - 1 > 0 ? eol[i] - first - 1 : 0;
   say("line %d ", ct.line0 + i);
   if (i > 0 || !ct.shared) return sayquoted(input + first, len);
   char line[sizeof ct.pre];  // as much as a quote shows
@@ -1305,8 +1302,8 @@ COLD static int findshift(int t, int node, bool &more) {
   for (int j = 1; j <= node + 1; j++) {
     int at = j <= node ? j + nei[j] : t;
     for (; ti < at && from < end; ti++) from = next(from);
-    if (j <= node ? from != res[j - 1] : lineof(from) != node) {
-      more = j <= node && from < res[j - 1];
+    if (j <= node ? from != eol[j - 1] : lineof(from) != node) {
+      more = j <= node && from < eol[j - 1];
       return j - 1;
     }
   }
@@ -1494,7 +1491,7 @@ COLD static void noteterminal() {
 // Writes the warning of what the text shows of a likely mistake in a
 // graph that is counted: the first node line whose numbers do not match
 // its count (or that is missing), else the first text after the node
-// lines. It runs before the count overwrites res.
+// lines. It runs before the count overwrites eol.
 COLD static void saymistake() {
   if (seen.apart >= rd.nlines && seen.apart < c) {
     say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
@@ -1502,7 +1499,7 @@ COLD static void saymistake() {
   } else if (seen.apart < c) {
     int from, to;
     locate(seen.apart + nei[seen.apart] + ns[seen.apart], from, to);  // the node's last number
-    bool more = to < res[seen.apart] - 1;
+    bool more = to < eol[seen.apart] - 1;
     sayapart(seen.apart, more, seen.apart < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"
                                         : "");
