@@ -879,7 +879,7 @@ static void pickstart() {
 // MAXE terms below 2^30 stay far below 2^64, and a plain sum keeps no
 // chain of compares from one term to the next). The first node to
 // finish, which has no successor, is the end node: one path.
-__attribute__((noinline)) static void tally(int row) {
+static inline void tally(int row) {
   uint64_t r = tc == 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) r += (uint32_t)res[e[i]];
   res[row] = (int)(r % MOD);
@@ -888,12 +888,14 @@ __attribute__((noinline)) static void tally(int row) {
 // Searches the successors of row not yet visited, then finishes row;
 // counting (C), takes its count there (tally): every successor has
 // finished before row does, as one still on the search path closes a
-// cycle. tally is a call of its own, so that dfs stays as small as the
-// search alone: the compiler then takes several levels of the recursion
-// into one frame, some 26 bytes of stack a level instead of 64 or more.
+// cycle. The count is summed after the successors' search, so that the
+// recursion keeps nothing more across its calls; and dfs is declared
+// inline, which lets GCC take several levels of the recursion into one
+// frame (without, the larger body stops it: each level then takes a
+// frame of its own, 64 bytes, against some 25).
 // Returns false, unwinding the search, at a successor still on the
 // search path: that edge, entry seen.cyclee of e, closes a cycle.
-template <bool C> static bool dfs(int row) {
+template <bool C> static inline bool dfs(int row) {
   v[row] = 1;
   for (int i = nei[row], k = i + ns[row]; i < k; i++) {
     int s = e[i];
