@@ -15,7 +15,7 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors,
-// with a reader thread beside the build on large input; memory 108 MiB
+// with a reader thread beside the build on large input; memory 106 MiB
 // of arrays (the graph's static, the text's had at start) and a 64 MiB
 // search stack had at start, all paid for only as they are touched. It
 // reads at most 64 MiB before the node lines and 64 MiB of them.
@@ -1023,8 +1023,7 @@ int main(int argc, char **argv) {
 // replaced rd.past), input[end, rd.have) (what was read after it) and
 // rd.tail; head, ct.nhead (the first bytes read), ct.pre and fn.lone;
 // ct.line0 and ct.shared (where the first node line begins); eol and
-// rd.nlines (where each node line ends: the count overwrites eol only
-// after the last refusal is past); nei, ns and e (the graph built so
+// rd.nlines (where each node line ends); nei, ns and e (the graph built so
 // far); c1, v and seen. It writes msg, and where a refusal looks at more
 // of the input than was read (fillhead, linesafter), reads on into head
 // or after rd.have.
@@ -1493,7 +1492,7 @@ COLD static void noteterminal() {
 // Writes the warning of what the text shows of a likely mistake in a
 // graph that is counted: the first node line whose numbers do not match
 // its count (or that is missing), else the first text after the node
-// lines. It runs before the count overwrites eol.
+// lines.
 COLD static void saymistake() {
   if (seen.apart >= rd.nlines && seen.apart < c) {
     say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
