@@ -15,10 +15,10 @@
 // read, but --help and --version are answered.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors,
-// with a reader thread beside the build on large input; memory 106 MiB
-// of arrays (the graph's static, the text's had at start) and a 64 MiB
-// search stack had at start, all paid for only as they are touched. It
-// reads at most 64 MiB before the node lines and 64 MiB of them.
+// with a reader thread beside the build on large input; memory 107 MiB
+// of arrays (the graph and the text) and a 64 MiB search stack, had at
+// start and paid for only as they are touched. It reads at most 64 MiB
+// before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
 // cannot count or a failed read or write; 255 with one such line when
@@ -113,8 +113,9 @@ COLD static void warn();
 // struct, one for each part and its owner, but the driver's scalars
 // (c, q1, c1, m, tc, p, end) and the pointers input and qs:
 // the fuzz reset value-initialises every struct and names only those.
-// The text and the chunks are had at start, in one reservation
-// (reserve); the graph's arrays are static.
+// The large arrays (the text, the chunks, the graph) are had at start,
+// in one reservation (reserve), so that where the system refuses them
+// the program can say so: as the executable's own, it failed to load.
 
 // The input reader.
 static textin fn;            // the input stream: standard input
@@ -228,15 +229,20 @@ static int c;           // node count
 static int q1;          // loop counter: node or position
 static int c1;          // scratch: successor count, then the start node
 
-// The graph store, indexed by 0-based node.
-PAGES_ARRAY static int ns[MAXN];   // successor count
-PAGES_ARRAY static int nei[MAXN];  // where the node's successor run begins in e
-PAGES_ARRAY static int e[MAXE];    // all successor runs, in node order
-static int m;                      // entries used in e
-PAGES_ARRAY static unsigned char v[MAXN];  // has-incoming mark; then 1 on the search path, 2 done
-static int tc;                     // nodes the search has finished
-PAGES_ARRAY static int res[MAXN];  // the paths from the node to the end node, modulo MOD
-PAGES_ARRAY static int eol[MAXN];  // where node line i ends in input (one past its line feed)
+// The graph store, indexed by 0-based node; the arrays are had at start
+// (reserve). Their addresses are volatile: read from memory where they
+// are used, a load that hits the cache, and so never held in registers
+// across the search's recursion, where they would crowd out what each
+// level keeps (its frames grow, and a deep search ran 1.4 to 1.7 times
+// as long). Hot loops elsewhere take them into locals.
+static int *volatile ns;             // successor count, MAXN
+static int *volatile nei;            // where the node's successor run begins in e, MAXN
+static int *volatile e;              // all successor runs, in node order, MAXE
+static int m;                        // entries used in e
+static unsigned char *volatile v;    // has-incoming mark; then 1 on the search path, 2 done; MAXN
+static int tc;                       // nodes the search has finished
+static int *volatile res;            // the paths from the node to the end node, modulo MOD; MAXN
+static int *volatile eol;            // where node line i ends in input (one past its line feed), MAXN
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   bool cyclic;               // the search met a cycle
@@ -303,18 +309,25 @@ void pathcount_reset() {
  *** Reading: the node count, then the node lines.
  ***/
 
-// Has the arrays too large to be the executable's, once: the text and
-// the chunks.
+// Has the large arrays, once: the text, the chunks and the graph store.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
-  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t)};
+  const size_t n = MAXN, bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t),
+                                    n * sizeof *ns, n * sizeof *nei, (size_t)MAXE * sizeof *e,
+                                    n * sizeof *v, n * sizeof *res, n * sizeof *eol};
   void *at[std::size(bytes)];
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
     for (size_t b : bytes) all += b;
-    cannothave("have the memory for the text", all);
+    cannothave("have the memory for the graph and its text", all);
   }
   inbuf = (char *)at[0], sq = (uint32_t(*)[CHUNK])at[1];
+  ns = (int *)at[2];
+  nei = (int *)at[3];
+  e = (int *)at[4];
+  v = (unsigned char *)at[5];
+  res = (int *)at[6];
+  eol = (int *)at[7];
   input = inbuf;
 }
 
@@ -793,21 +806,22 @@ static inline int getnext(cursor &k) {
  ***/
 
 // Copies successors s[0, take) into to as 0-based nodes and marks them
-// in v, up to the first that is not a node below nc (below 1 wraps to a
-// large unsigned); returns how many it copied.
-static inline int copyrun1(const uint32_t *s, int take, int *to, uint32_t nc) {
+// in mark (v), up to the first that is not a node below nc (below 1
+// wraps to a large unsigned); returns how many it copied.
+static inline int copyrun1(const uint32_t *s, int take, int *to, unsigned char *mark, uint32_t nc) {
   for (int j = 0; j < take; j++) {
     uint32_t x = s[j] - 1;
     if (x >= nc) return j;
     to[j] = (int)x;
-    v[x] = 1;
+    mark[x] = 1;
   }
   return take;
 }
 
 #ifdef BYTES_AVX2
 // copyrun1 with AVX2: eight successors checked and copied at once.
-__attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int take, int *to, uint32_t nc) {
+__attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int take, int *to, unsigned char *mark,
+                                                        uint32_t nc) {
   const __m256i one = _mm256_set1_epi32(1), last = _mm256_set1_epi32((int)(nc - 1));
   int j = 0;
   for (; j + 8 <= take; j += 8) {
@@ -815,16 +829,17 @@ __attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int t
     __m256i in = _mm256_cmpeq_epi32(_mm256_min_epu32(x, last), x);  // x <= nc - 1, unsigned
     if (_mm256_movemask_epi8(in) != -1) break;  // one is not a node: the byte loop finds it
     _mm256_storeu_si256((__m256i *)(to + j), x);
-    for (int t = 0; t < 8; t++) v[s[j + t] - 1] = 1;
+    for (int t = 0; t < 8; t++) mark[s[j + t] - 1] = 1;
   }
-  return j + copyrun1(s + j, take - j, to + j, nc);
+  return j + copyrun1(s + j, take - j, to + j, mark, nc);
 }
 #endif
 
 // copyrun1 in the fastest form the CPU runs; a run shorter than eight
 // here, without the call.
-static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
-  return AVX2_OR(take >= 8 ? copyrun_avx2(s, take, to, nc) : copyrun1(s, take, to, nc), copyrun1(s, take, to, nc));
+static inline int copyrun(const uint32_t *s, int take, int *to, unsigned char *mark, uint32_t nc) {
+  return AVX2_OR(take >= 8 ? copyrun_avx2(s, take, to, mark, nc) : copyrun1(s, take, to, mark, nc),
+                 copyrun1(s, take, to, mark, nc));
 }
 
 // Builds the graph store from the token text, refusing what it cannot
@@ -832,27 +847,29 @@ static inline int copyrun(const uint32_t *s, int take, int *to, uint32_t nc) {
 // nums. Notes in seen.apart the first node whose last number does not end
 // where its line does: one compare a node (a line whose end is not yet
 // known ends past the text handed over, so past its last number). The
-// hot loop works on locals only: its byte stores into v may alias any
-// global.
+// hot loop works on locals only (the arrays' addresses too): its byte
+// stores into v may alias any global.
 static void build() {
   const int nc = c;
   int n = m;       // entries used in e
   int first = nc;  // apart
+  int *const counts = ns, *const starts = nei, *const runs = e, *const ends = eol;
+  unsigned char *const mark = v;
   cursor k{0, 0};
   for (q1 = 0; q1 < nc; q1++) {
     c1 = getnext(k);
-    nei[q1] = n;
-    ns[q1] = c1;
+    starts[q1] = n;
+    counts[q1] = c1;
     if (c1 < 0 || c1 > MAXE - n) refusecount(q1, n);
     for (int left = c1; left > 0;) {
       refill(k);
       int take = left < k.n - k.i ? left : k.n - k.i;
       const uint32_t *s = nums + k.i;
-      int good = copyrun(s, take, e + n, (uint32_t)nc);
+      int good = copyrun(s, take, runs + n, mark, (uint32_t)nc);
       if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
-    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != eol[q1] - 1, 0) && first == nc)
+    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != ends[q1] - 1, 0) && first == nc)
       first = q1;
     SEAM("node", q1);
   }

@@ -20,7 +20,8 @@ using Fault = Large;  // too large for valgrind
 
 // The outcomes where the search stack, or the large arrays, cannot be had.
 const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
-const outcome nomemory{"", "pathcount: cannot have the memory for the text of 67 MiB: Cannot allocate memory\n",
+const outcome nomemory{"",
+                       "pathcount: cannot have the memory for the graph and its text of 107 MiB: Cannot allocate memory\n",
                        255};
 
 TEST_F(Fault, EndlessInputAfterTheNodeLines) {
@@ -157,13 +158,16 @@ TEST_F(Fault, SearchStackIs64MiB) {
 // Under every address-space limit from the least under which the
 // program runs at all (--version: its executable and libraries loaded) to
 // one that lets it count, it counts, or says in one line which memory
-// the system refused it, status 255; it never ends by a signal. Where the
-// text's 64 MiB were the executable's own, most of these limits let it
-// not even be loaded (SIGSEGV before main).
+// the system refused it, status 255; it never ends by a signal. The
+// program loads under a few MiB: where the large arrays were the
+// executable's own (static, 42 MiB), a limit below that let it not even
+// be loaded (SIGSEGV before main).
 TEST_F(Fault, EveryAddressSpaceLimitCountsOrSaysWhatItLacks) {
   SKIP_UNLESS_LIMITS_BIND();
+  const int loads = leastkib(counted, "--version");
+  EXPECT_LT(loads, 16 << 10) << loads << " KiB";
   int arrays = 0, stack = 0;
-  for (int kib = leastkib(counted, "--version"), to = leastkib() + 1024; kib <= to; kib += 2048) {
+  for (int kib = loads, to = leastkib() + 1024; kib <= to; kib += 2048) {
     const outcome r = limitedkib(kib);
     arrays += r == nomemory, stack += r == nostack;
     if (r != nomemory && r != nostack) {
