@@ -909,7 +909,7 @@ static inline void tally(int row) {
 // recursion keeps nothing more across its calls; and dfs is declared
 // inline, which lets GCC take several levels of the recursion into one
 // frame (without, the larger body stops it: each level then takes a
-// frame of its own, 64 bytes, against some 25).
+// frame of its own, 64 bytes, against about 30).
 // Returns false, unwinding the search, at a successor still on the
 // search path: that edge, entry seen.cyclee of e, closes a cycle.
 template <bool C> static inline bool dfs(int row) {
