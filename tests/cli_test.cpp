@@ -177,6 +177,9 @@ const Case cases[] = {
     // Refusals.
     {"count_reads_as_minus_one", "4294967295\n", "",
      "pathcount: line 1: node count \"4294967295\" is above the limit of 524288 nodes\n"},
+    {"successor_count_reads_as_minus_one", "1\n4294967295\n", "",
+     "pathcount: line 2 (node 1): successor count \"4294967295\" (read as -1), a negative count; numbers wrap around "
+     "at 32 bits\n"},
     {"backspace_before_count", "\b4\n2 2 3\n1 4\n1 4\n0\n", "",
      "pathcount: line 1: the input begins with \"\\x084\\n2 2 3\\n1 4\\n1 4\\n0\\n\", not with a node count\n"},
     {"quoted_24_bytes_whole", "2\n1 123456789012345678901234\n0\n", "",
