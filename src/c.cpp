@@ -230,11 +230,12 @@ static int q1;          // loop counter: node or position
 static int c1;          // scratch: successor count, then the start node
 
 // The graph store, indexed by 0-based node; the arrays are had at start
-// (reserve). Their addresses are volatile: read from memory where they
-// are used, a load that hits the cache, and so never held in registers
-// across the search's recursion, where they would crowd out what each
-// level keeps (its frames grow, and a deep search ran 1.4 to 1.7 times
-// as long). Hot loops elsewhere take them into locals.
+// (reserve). The addresses of those the search reads are volatile: read
+// from memory where they are used, a load that hits the cache, and so
+// never held in registers across the search's recursion, where they
+// would crowd out what each level keeps (its frames grow, and a deep
+// search ran 1.4 to 1.7 times as long). Hot loops elsewhere take them
+// into locals.
 static int *volatile ns;             // successor count, MAXN
 static int *volatile nei;            // where the node's successor run begins in e, MAXN
 static int *volatile e;              // all successor runs, in node order, MAXE
@@ -242,7 +243,7 @@ static int m;                        // entries used in e
 static unsigned char *volatile v;    // has-incoming mark; then 1 on the search path, 2 done; MAXN
 static int tc;                       // nodes the search has finished
 static int *volatile res;            // the paths from the node to the end node, modulo MOD; MAXN
-static int *volatile eol;            // where node line i ends in input (one past its line feed), MAXN
+static int *eol;                     // where node line i ends in input (one past its line feed), MAXN
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   bool cyclic;               // the search met a cycle
@@ -1007,7 +1008,7 @@ int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  reserve();                                  // the text's array and the chunks
+  reserve();                                  // the large arrays: the text, the chunks, the graph
   if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines, perhaps beside
