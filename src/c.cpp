@@ -229,21 +229,27 @@ static int c;           // node count
 static int q1;          // loop counter: node or position
 static int c1;          // scratch: successor count, then the start node
 
-// The graph store, indexed by 0-based node; the arrays are had at start
-// (reserve). The addresses of those the search reads are volatile: read
-// from memory where they are used, a load that hits the cache, and so
-// never held in registers across the search's recursion, where they
-// would crowd out what each level keeps (its frames grow, and a deep
-// search ran 1.4 to 1.7 times as long). Hot loops elsewhere take them
-// into locals.
-static int *volatile ns;             // successor count, MAXN
-static int *volatile nei;            // where the node's successor run begins in e, MAXN
-static int *volatile e;              // all successor runs, in node order, MAXE
-static int m;                        // entries used in e
-static unsigned char *volatile v;    // has-incoming mark; then 1 on the search path, 2 done; MAXN
-static int tc;                       // nodes the search has finished
-static int *volatile res;            // the paths from the node to the end node, modulo MOD; MAXN
-static int *eol;                     // where node line i ends in input (one past its line feed), MAXN
+// The graph store, indexed by 0-based node: one block had at start
+// (reserve) and reached through g, the one address the search holds in
+// a register across its recursion. (With an address for each array,
+// held in registers, the search's frames grew and a deep search ran 1.4
+// to 1.7 times as long; reloaded at each use, each access took a load
+// more, 5 to 10% of the time on large input.) Each array but v is a
+// whole number of huge pages, so that each begins on one. Under the
+// sanitizers each index is checked against its array's bound.
+static struct store {
+  int ns[MAXN];   // successor count
+  int nei[MAXN];  // where the node's successor run begins in e
+  int e[MAXE];    // all successor runs, in node order
+  int res[MAXN];  // the paths from the node to the end node, modulo MOD, plus DONE once
+                  // taken; while the node is on the search path, its successors' so far
+  int eol[MAXN];  // where node line i ends in input (one past its line feed)
+  unsigned char v[MAXN];  // has-incoming mark; then 1 once the search reaches the node
+} *g;
+static int m;                // entries used in e
+static int tc;               // nodes the search has finished
+static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
+static_assert(MOD < DONE, "a count and DONE share res");
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   bool cyclic;               // the search met a cycle
@@ -278,12 +284,12 @@ void seam(const char *where, long long k);
 [[noreturn]] void pathcount_unwind();
 void pathcount_reset() {
   const size_t n = (size_t)c;  // the arrays, as far as the run touched them
-  memset(ns, 0, n * sizeof ns[0]);
-  memset(nei, 0, n * sizeof nei[0]);
-  memset(v, 0, n * sizeof v[0]);
-  memset(res, 0, n * sizeof res[0]);
-  memset(eol, 0, n * sizeof eol[0]);
-  memset(e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof e[0]);  // at most one successor a byte
+  memset(g->ns, 0, n * sizeof g->ns[0]);
+  memset(g->nei, 0, n * sizeof g->nei[0]);
+  memset(g->v, 0, n * sizeof g->v[0]);
+  memset(g->res, 0, n * sizeof g->res[0]);
+  memset(g->eol, 0, n * sizeof g->eol[0]);
+  memset(g->e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
   memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
   memset(nums, 0, sizeof nums);
   memset(qbuf, 0, sizeof qbuf);
@@ -313,22 +319,14 @@ void pathcount_reset() {
 // Has the large arrays, once: the text, the chunks and the graph store.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
-  const size_t n = MAXN, bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t),
-                                    n * sizeof *ns, n * sizeof *nei, (size_t)MAXE * sizeof *e,
-                                    n * sizeof *v, n * sizeof *res, n * sizeof *eol};
+  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t), sizeof *g};
   void *at[std::size(bytes)];
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
     for (size_t b : bytes) all += b;
     cannothave("have the memory for the graph and its text", all);
   }
-  inbuf = (char *)at[0], sq = (uint32_t(*)[CHUNK])at[1];
-  ns = (int *)at[2];
-  nei = (int *)at[3];
-  e = (int *)at[4];
-  v = (unsigned char *)at[5];
-  res = (int *)at[6];
-  eol = (int *)at[7];
+  inbuf = (char *)at[0], sq = (uint32_t(*)[CHUNK])at[1], g = (store *)at[2];
   input = inbuf;
 }
 
@@ -355,7 +353,7 @@ static void bigpages(void *a, size_t used, size_t all) {
 // text can hold: at most one per 2 bytes.
 static void bigsuccessors(long long n) {
   size_t pe = (size_t)(n / 2 < (long long)MAXE ? n / 2 : (long long)MAXE) * sizeof(int);
-  bigpages(e, pe, pe);
+  bigpages(g->e, pe, pe);
 }
 
 // Asks huge pages for inbuf once used bytes of it are in use; a mapped
@@ -446,7 +444,7 @@ static void getcount() {
 
 // Returns where node line i (0-based) begins in input, once the line
 // before it has its end in eol.
-static int linestart(int i) { return i > 0 ? eol[i - 1] : 0; }
+static int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
 
 // Finds the ends of node lines i, i + 1, ... in input[from, rd.have),
 // 64 bytes at a time: stores the offset after each line feed in eol, up
@@ -460,7 +458,7 @@ static inline int scanlines(int from, int &i) {
     if (rd.have - w < 64) lf &= ((uint64_t)1 << (rd.have - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
-      eol[i] = q + 1;
+      g->eol[i] = q + 1;
       if (++i == c) return q + 1;
     }
   }
@@ -589,9 +587,9 @@ static void readlines(void *) {
   }
   int i = rd.found;
   end = i == c ? rd.scan : rd.have;
-  if (i < c && rd.have > linestart(i)) eol[i++] = rd.have + 1;  // the last line, without its line feed
+  if (i < c && rd.have > linestart(i)) g->eol[i++] = rd.have + 1;  // the last line, without its line feed
   rd.nlines = i;
-  for (; i < c; i++) eol[i] = linestart(i);  // missing lines: empty, where the text ends
+  for (; i < c; i++) g->eol[i] = linestart(i);  // missing lines: empty, where the text ends
   for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
   rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
@@ -660,7 +658,7 @@ static void getinput() {
   else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
   getcount();
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
-  for (int *a : {ns, nei, res, eol}) bigpages(a, pn, pn);
+  for (int *a : {g->ns, g->nei, g->res, g->eol}) bigpages(a, pn, pn);
   rd.have -= ct.rp;  // the first node line starts the text
   ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
   if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
@@ -854,8 +852,8 @@ static void build() {
   const int nc = c;
   int n = m;       // entries used in e
   int first = nc;  // apart
-  int *const counts = ns, *const starts = nei, *const runs = e, *const ends = eol;
-  unsigned char *const mark = v;
+  int *const counts = g->ns, *const starts = g->nei, *const runs = g->e, *const ends = g->eol;
+  unsigned char *const mark = g->v;
   cursor k{0, 0};
   for (q1 = 0; q1 < nc; q1++) {
     c1 = getnext(k);
@@ -885,60 +883,61 @@ static void build() {
 // Picks the start node into c1 and clears v for the search; refuses a
 // graph in which every node is a successor, naming where node 1 is one.
 static void pickstart() {
-  for (q1 = 0; q1 < c && v[q1]; q1++) {
+  for (q1 = 0; q1 < c && g->v[q1]; q1++) {
   }
   c1 = q1;
   if (c1 == c) refusestart();
-  for (q1 = 0; q1 < c; q1++) v[q1] = 0;
+  for (q1 = 0; q1 < c; q1++) g->v[q1] = 0;
 }
 
-// Takes the paths from row, just finished, to the end node: the sum of
-// its successors' counts, each below MOD, taken modulo MOD once (at most
-// MAXE terms below 2^30 stay far below 2^64, and a plain sum keeps no
-// chain of compares from one term to the next). The first node to
-// finish, which has no successor, is the end node: one path.
-static inline void tally(int row) {
-  uint64_t r = tc == 1;
-  for (int i = nei[row], k = i + ns[row]; i < k; i++) r += (uint32_t)res[e[i]];
-  res[row] = (int)(r % MOD);
-}
-
-// Searches the successors of row not yet visited, then finishes row;
-// counting (C), takes its count there (tally): every successor has
-// finished before row does, as one still on the search path closes a
-// cycle. The count is summed after the successors' search, so that the
-// recursion keeps nothing more across its calls; and dfs is declared
-// inline, which lets GCC take several levels of the recursion into one
-// frame (without, the larger body stops it: each level then takes a
-// frame of its own, 64 bytes, against about 30).
-// Returns false, unwinding the search, at a successor still on the
-// search path: that edge, entry seen.cyclee of e, closes a cycle.
-template <bool C> static inline bool dfs(int row) {
-  v[row] = 1;
-  for (int i = nei[row], k = i + ns[row]; i < k; i++) {
-    int s = e[i];
-    if (__builtin_expect(v[s] != 2, 0)) {  // most successors are done when their turn comes
-      if (v[s] == 1) {
-        seen.cyclic = true;
-        seen.cyclee = i;
-        return false;
-      }
-      if (!dfs<C>(s)) return false;
+// Searches the successors of row not yet visited, then finishes row
+// and, counting (C), takes its count, the sum of its successors' counts
+// in their order, each below MOD, taken modulo MOD (at most MAXE terms
+// below 2^30 stay far below 2^64). Every successor has its count when
+// its turn comes, already or once searched, as one still on the search
+// path closes a cycle. The first node to finish, which has no
+// successor, is the end node: one path.
+// Across each call down, the recursion keeps only row and its place
+// in the run: the sum so far waits in res[row], and the run's end is
+// read again after the call. Each level then takes about 20 bytes of
+// stack: 10 MiB on a chain of MAXN nodes, against 12 with the sum or
+// the end kept in a register. dfs is declared inline, which lets GCC
+// take several levels of the recursion into one frame.
+// Returns the count (0 when not counting), or -1, unwinding the
+// search, at a successor still on the search path: that edge, entry
+// seen.cyclee of e, closes a cycle.
+template <bool C> static inline int dfs(int row) {
+  g->v[row] = 1;
+  uint64_t r = 0;
+  for (int i = g->nei[row], k = i + g->ns[row]; i < k; i++) {
+    int s = g->e[i], x = g->res[s];
+    if (__builtin_expect(x >= DONE, 1)) {  // most successors are done when their turn comes
+      r += (uint32_t)(x - DONE);
+      continue;
     }
+    if (g->v[s] == 1) {
+      seen.cyclic = true;
+      seen.cyclee = i;
+      return -1;
+    }
+    g->res[row] = (int)(r % MOD);
+    if ((x = dfs<C>(s)) < 0) return -1;
+    k = g->nei[row] + g->ns[row];
+    r = (uint32_t)g->res[row] + (uint64_t)(uint32_t)x;
   }
-  v[row] = 2;
+  int x = !C ? 0 : tc == 0 ? 1 : (int)(r % MOD);
+  g->res[row] = x + DONE;
   tc++;
-  if (C) tally(row);
-  return true;
+  return x;
 }
 
 // Runs the counting dfs from the start node; then, so that a cycle
 // anywhere is found, the plain one from each node it did not reach, in
 // node order. The body of the search-stack thread.
 static void search(void *) {
-  if (!dfs<true>(c1)) return;
+  if (dfs<true>(c1) < 0) return;
   for (int u = 0; tc < c && u < c; u++)
-    if (v[u] == 0 && !dfs<false>(u)) return;
+    if (g->v[u] == 0 && dfs<false>(u) < 0) return;
 }
 
 /***
@@ -1025,7 +1024,7 @@ int main(int argc, char **argv) {
   SEAM("end", 0);
   if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
   if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
-  putcount(c > 0 ? res[c1] : 0);              // and its line
+  putcount(c > 0 ? g->res[c1] - DONE : 0);              // and its line
   if (msg.n > 0) warn();                      // then the warning
   return 0;
 }
@@ -1226,14 +1225,14 @@ COLD static int lineof(int at) {
   int lo = 0, hi = c - 1;  // the first line whose end, eol, lies past at
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (eol[mid] > at) hi = mid;
+    if (g->eol[mid] > at) hi = mid;
     else lo = mid + 1;
   }
   return lo;
 }
 
 // Tells whether node line i is in the input and blank: its line feed alone.
-COLD static bool blank(int i) { return i < rd.nlines && eol[i] - linestart(i) == 1; }
+COLD static bool blank(int i) { return i < rd.nlines && g->eol[i] - linestart(i) == 1; }
 
 // Returns the first node line that is blank, or rd.nlines.
 COLD static int firstblank() {
@@ -1284,7 +1283,7 @@ COLD static void sayvalue(int from, int to, int value) {
 // Says node line i (0-based) as written: its number and its text quoted
 // (less its line end); where it shares the count's line, that line whole.
 COLD static void sayline(int i) {
-  const int first = linestart(i), len = eol[i] - first - 1 > 0 ? eol[i] - first - 1 : 0;
+  const int first = linestart(i), len = g->eol[i] - first - 1 > 0 ? g->eol[i] - first - 1 : 0;
   say("line %d ", ct.line0 + i);
   if (i > 0 || !ct.shared) return sayquoted(input + first, len);
   char line[sizeof ct.pre];  // as much as a quote shows
@@ -1302,12 +1301,12 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 // fewer, and then so.
 COLD static void sayapart(int i, bool more, const char *so) {
   int from, to;
-  locate(i + nei[i], from, to);
+  locate(i + g->nei[i], from, to);
   sayline(i);
   if (i == 0 && ct.shared)  // on the count's line, as a header of nodes and edges is
     say(" holds more than the node count: the text after the count begins the first node's line, which");
   say(" holds %s numbers than its count ", more ? "more" : "fewer");
-  sayvalue(from, to, ns[i]);
+  sayvalue(from, to, g->ns[i]);
   say(" says%s", so);
 }
 
@@ -1319,10 +1318,10 @@ COLD static void sayapart(int i, bool more, const char *so) {
 COLD static int findshift(int t, int node, bool &more) {
   int ti = 0, from = 0;  // number ti begins at from
   for (int j = 1; j <= node + 1; j++) {
-    int at = j <= node ? j + nei[j] : t;
+    int at = j <= node ? j + g->nei[j] : t;
     for (; ti < at && from < end; ti++) from = next(from);
-    if (j <= node ? from != eol[j - 1] : lineof(from) != node) {
-      more = j <= node && from < eol[j - 1];
+    if (j <= node ? from != g->eol[j - 1] : lineof(from) != node) {
+      more = j <= node && from < g->eol[j - 1];
       return j - 1;
     }
   }
@@ -1365,10 +1364,10 @@ COLD static int owner(int i) {
   int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
   while (lo < hi) {
     int mid = (lo + hi + 1) / 2;
-    if (nei[mid] <= i) lo = mid;
+    if (g->nei[mid] <= i) lo = mid;
     else hi = mid - 1;
   }
-  while (ns[lo] == 0) lo--;  // runs that begin there too but are empty
+  while (g->ns[lo] == 0) lo--;  // runs that begin there too but are empty
   return lo;
 }
 
@@ -1410,7 +1409,7 @@ COLD static void refusehead() {
 // Refuses the successor count of node, which is negative or takes the
 // successors past MAXE, n of them before it.
 COLD static void refusecount(int node, int n) {
-  int k = ns[node];
+  int k = g->ns[node];
   char why[96];
   if (k < 0) (void)snprintf(why, sizeof why, ", a negative count");
   else (void)snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + k, MAXE);
@@ -1459,7 +1458,7 @@ COLD static int linesafter(bool &all) {
 // 1 is one.
 COLD static void refusestart() {
   int i = 0;
-  while (e[i] != 0) i++;
+  while (g->e[i] != 0) i++;
   int r = owner(i);
   refusetoken(r + 1 + i, r, "successor", 1,
               ": every node is some node's successor, as node 1 is here, so there is no start node");
@@ -1471,10 +1470,10 @@ COLD static void refusestart() {
 // node's successor), it says that this is the shape of a file that
 // numbers its nodes from 0.
 COLD static void refusecycle() {
-  int r = owner(seen.cyclee), to = e[seen.cyclee] + 1;
+  int r = owner(seen.cyclee), to = g->e[seen.cyclee] + 1;
   char why[256];
   int k = snprintf(why, sizeof why, " closes a cycle back to node %d", to);
-  if (v[c1] == 2) {  // the start node's search was done: the cycle lies where it does not reach
+  if (g->res[c1] >= DONE) {  // the start node's search was done: the cycle lies where it does not reach
     k += snprintf(why + k, sizeof why - (size_t)k, " that the start node, node %d, does not reach", c1 + 1);
     if (c1 == c - 1)
       (void)snprintf(why + k, sizeof why - (size_t)k,
@@ -1517,8 +1516,8 @@ COLD static void saymistake() {
         " successors", ct.line0 + rd.nlines, rd.nlines, c);
   } else if (seen.apart < c) {
     int from, to;
-    locate(seen.apart + nei[seen.apart] + ns[seen.apart], from, to);  // the node's last number
-    bool more = to < eol[seen.apart] - 1;
+    locate(seen.apart + g->nei[seen.apart] + g->ns[seen.apart], from, to);  // the node's last number
+    bool more = to < g->eol[seen.apart] - 1;
     sayapart(seen.apart, more, seen.apart < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"
                                         : "");
