@@ -34,6 +34,25 @@ std::string diamonds(int k) {
   return s + "0\n";
 }
 
+// A graph whose start node has exactly n > 0 paths to its end node,
+// then the lines of extra, after them: node a_i = 3i + 1 has successors
+// b_i and c_i, which both lead to a_(i+1), and the end node too where
+// bit i of n is set, so that a_i has twice the paths of a_(i+1), plus
+// that one; the last a, the end node, stands for n's top bit.
+std::string paths(long long n, int nextra = 0, const std::string &extra = "") {
+  int k = 0;
+  while (n >> (k + 1)) k++;
+  const int end = 3 * k + 1;
+  std::string s = std::to_string(end + nextra) + "\n";
+  for (int i = 0; i < k; i++) {
+    const int a = 3 * i + 1;
+    s += (n >> i & 1 ? "3 " : "2 ") + std::to_string(a + 1) + " " + std::to_string(a + 2);
+    s += (n >> i & 1 ? " " + std::to_string(end) : "") + "\n";
+    s += "1 " + std::to_string(a + 3) + "\n1 " + std::to_string(a + 3) + "\n";
+  }
+  return s + "0\n" + extra;
+}
+
 // Returns s n times over.
 std::string times(const std::string &s, int n) {
   std::string r;
@@ -75,7 +94,14 @@ const Case cases[] = {
     {"first_successor_picks_end_swapped", "5\n2 3 2\n1 4\n2 5 4\n0\n0\n", "1\n", ""},
     {"start_is_lowest_without_incoming", "3\n0\n1 3\n1 1\n", "1\n", ""},
     {"thirty_diamonds_wrap_modulus", diamonds(30), "86087503\n", ""},
+    {"paths_below_the_modulus", paths(987654320), "987654320\n", ""},
+    {"paths_a_multiple_of_the_modulus", paths(987654321), "0\n", ""},
+    {"unreached_cycle_refused_where_the_count_is_0", paths(987654321, 2, "1 90\n1 89\n"), "",
+     "pathcount: line 91 (node 90): successor \"89\" closes a cycle back to node 89 that the start node, node "
+     "1, does not reach\n"},
     {"unreached_nodes_left_out", "5\n2 2 3\n1 4\n1 4\n0\n1 4\n", "2\n", ""},
+    {"reached_cycle_refused_before_the_unreached_search", "4\n1 2\n1 3\n1 2\n1 3\n", "",
+     "pathcount: line 4 (node 3): successor \"2\" closes a cycle back to node 2\n"},
     {"unreached_cycle_refused", "4\n1 2\n0\n1 4\n1 3\n", "",
      "pathcount: line 5 (node 4): successor \"3\" closes a cycle back to node 3 that the start node, node "
      "1, does not reach\n"},
