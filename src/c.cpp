@@ -250,6 +250,9 @@ static int m;                // entries used in e
 static int tc;               // nodes the search has finished
 static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
 static_assert(MOD < DONE, "a count and DONE share res");
+
+// Tells whether x, an entry of res, is a count taken (plus DONE).
+static inline bool taken(int x) { return x >= DONE; }
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   bool cyclic;               // the search met a cycle
@@ -911,7 +914,7 @@ template <bool C> static inline int dfs(int row) {
   uint64_t r = 0;
   for (int i = g->nei[row], k = i + g->ns[row]; i < k; i++) {
     int s = g->e[i], x = g->res[s];
-    if (__builtin_expect(x >= DONE, 1)) {  // most successors are done when their turn comes
+    if (__builtin_expect(taken(x), 1)) {  // most successors are done when their turn comes
       r += (uint32_t)(x - DONE);
       continue;
     }
@@ -1024,7 +1027,7 @@ int main(int argc, char **argv) {
   SEAM("end", 0);
   if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
   if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
-  putcount(c > 0 ? g->res[c1] - DONE : 0);              // and its line
+  putcount(c > 0 ? g->res[c1] - DONE : 0);   // and its line
   if (msg.n > 0) warn();                      // then the warning
   return 0;
 }
@@ -1473,7 +1476,7 @@ COLD static void refusecycle() {
   int r = owner(seen.cyclee), to = g->e[seen.cyclee] + 1;
   char why[256];
   int k = snprintf(why, sizeof why, " closes a cycle back to node %d", to);
-  if (g->res[c1] >= DONE) {  // the start node's search was done: the cycle lies where it does not reach
+  if (taken(g->res[c1])) {  // the start node's search was done: the cycle lies where it does not reach
     k += snprintf(why + k, sizeof why - (size_t)k, " that the start node, node %d, does not reach", c1 + 1);
     if (c1 == c - 1)
       (void)snprintf(why + k, sizeof why - (size_t)k,

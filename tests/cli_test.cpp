@@ -2,6 +2,7 @@
 // rules of the text stream and the token reader, and every refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -35,19 +36,21 @@ std::string diamonds(int k) {
 }
 
 // A graph whose start node has exactly n > 0 paths to its end node,
-// then the lines of extra, after them: node a_i = 3i + 1 has successors
-// b_i and c_i, which both lead to a_(i+1), and the end node too where
-// bit i of n is set, so that a_i has twice the paths of a_(i+1), plus
-// that one; the last a, the end node, stands for n's top bit.
-std::string paths(long long n, int nextra = 0, const std::string &extra = "") {
+// then the node lines extra, after them: node a_i = 3i + 1 has
+// successors b_i and c_i, which both lead to a_(i+1), and the end node
+// too where bit i of n is set, so that a_i has twice the paths of
+// a_(i+1), plus that one; the last a, the end node, stands for n's top
+// bit.
+std::string paths(long long n, const std::string &extra = "") {
   int k = 0;
   while (n >> (k + 1)) k++;
-  const int end = 3 * k + 1;
+  const int end = 3 * k + 1, nextra = (int)std::count(extra.begin(), extra.end(), '\n');
   std::string s = std::to_string(end + nextra) + "\n";
   for (int i = 0; i < k; i++) {
     const int a = 3 * i + 1;
-    s += (n >> i & 1 ? "3 " : "2 ") + std::to_string(a + 1) + " " + std::to_string(a + 2);
-    s += (n >> i & 1 ? " " + std::to_string(end) : "") + "\n";
+    const bool bit = n >> i & 1;
+    s += (bit ? "3 " : "2 ") + std::to_string(a + 1) + " " + std::to_string(a + 2);
+    s += (bit ? " " + std::to_string(end) : "") + "\n";
     s += "1 " + std::to_string(a + 3) + "\n1 " + std::to_string(a + 3) + "\n";
   }
   return s + "0\n" + extra;
@@ -96,7 +99,7 @@ const Case cases[] = {
     {"thirty_diamonds_wrap_modulus", diamonds(30), "86087503\n", ""},
     {"paths_below_the_modulus", paths(987654320), "987654320\n", ""},
     {"paths_a_multiple_of_the_modulus", paths(987654321), "0\n", ""},
-    {"unreached_cycle_refused_where_the_count_is_0", paths(987654321, 2, "1 90\n1 89\n"), "",
+    {"unreached_cycle_refused_where_the_count_is_0", paths(987654321, "1 90\n1 89\n"), "",
      "pathcount: line 91 (node 90): successor \"89\" closes a cycle back to node 89 that the start node, node "
      "1, does not reach\n"},
     {"unreached_nodes_left_out", "5\n2 2 3\n1 4\n1 4\n0\n1 4\n", "2\n", ""},
