@@ -11,7 +11,9 @@
 // checks the size it got and waits for stack_run's job.
 // Tested: tests/bigstack_test.cpp (deep recursion; sizes of 0, SIZE_MAX
 // and beyond any address space refused, and nothing run after; on
-// Windows the reserved size as the thread sees it).
+// Windows the reserved size as the thread sees it; the main stack's
+// limit as set); end to end under a sweep of stack limits
+// (tests/fault_test.cpp).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,11 @@
 // Reserves a stack of n bytes for stack_run, once. Returns 0, or -1
 // when it cannot be had (errno set where the system says why).
 int stack_reserve(size_t n);
+
+// Returns the bytes the main thread's stack may grow to: the stack limit
+// (ulimit -s) on POSIX, SIZE_MAX where there is none; on Windows the
+// main thread's reserved stack.
+size_t stack_main();
 
 // Runs fn(arg) on the reserved stack and waits for it to return.
 // Returns 0, or -1 when no stack is reserved or the thread cannot be

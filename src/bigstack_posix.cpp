@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #ifndef MAP_STACK  // a Linux and BSD hint; the mapping works without it
@@ -39,6 +40,12 @@ int stack_reserve(size_t n) {
   if (n > top) (void)madvise(base, n - top, MADV_HUGEPAGE);  // refused: small pages
 #endif
   return 0;
+}
+
+size_t stack_main() {
+  struct rlimit r;
+  if (getrlimit(RLIMIT_STACK, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur > SIZE_MAX) return SIZE_MAX;
+  return (size_t)r.rlim_cur;
 }
 
 int stack_run(void (*fn)(void *), void *arg) {

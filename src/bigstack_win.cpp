@@ -47,6 +47,12 @@ int stack_reserve(size_t n) {
   return -1;
 }
 
+size_t stack_main() {
+  ULONG_PTR lo, hi;  // the calling thread's: main calls it
+  GetCurrentThreadStackLimits(&lo, &hi);
+  return (size_t)(hi - lo);
+}
+
 int stack_run(void (*fn)(void *), void *arg) {
   if (!thread) {
     errno = ENOMEM;

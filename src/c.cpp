@@ -70,9 +70,19 @@ enum : int {
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
 static const int AFTER = 4096;  // bytes after the node lines that a refusal looks at for more lines
-static const int SHALLOW = 1024;  // node counts whose search any stack holds: it runs on the main thread
+static const int SHALLOW = 1024;  // node counts whose search runs on the main thread, where it has MAINSTACK
+static const size_t MAINSTACK = (size_t)1 << 20;  // a main stack limit under which all runs on the search stack
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
 enum { WIDE = 10 };  // separator offsets the wide token reader writes per window, used or not
+// What the constants must keep: a chunk is filled while one more
+// window's separators (at most 64) fit (fill), so a chunk smaller than a
+// window is never filled and the build would wait for it for ever; the
+// build's own chunks are chunks too; the ring holds at least one; a
+// window's offsets written ahead stay in the room of 63 past a batch.
+static_assert(SMALL >= 64 && SMALL <= CHUNK, "a chunk the build fills holds a window's separators, in a chunk");
+static_assert(NCHUNK >= 1, "the ring holds a chunk");
+static_assert(WIDE <= 64, "the offsets written ahead fit in a batch's room");
+static_assert(BLOCK >= 1 && (int)BLOCK <= (int)MAXT, "a read takes at least a byte, into the text");
 
 // Code that runs only to explain a refusal: kept apart from the hot code.
 #define COLD __attribute__((cold, noinline))
@@ -84,7 +94,7 @@ enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
 [[noreturn]] COLD static void leave(int status);
 [[noreturn]] COLD static void refuseread(const char *why);
-[[noreturn]] COLD static void refuseshrunk();
+[[noreturn]] COLD static void refusechanged();
 COLD static void saycut();
 [[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
@@ -228,6 +238,7 @@ static struct {
 static int c;           // node count
 static int q1;          // loop counter: node or position
 static int c1;          // scratch: successor count, then the start node
+static bool deep;       // the phases run on the search stack (a small main stack): the search too
 
 // The graph store, indexed by 0-based node: one block had at start
 // (reserve) and reached through g, the one address the search holds in
@@ -264,11 +275,23 @@ static struct {
   char text[1024];
   size_t n;                  // bytes of it
 } msg;                       // the refusal being written
-static const char CUTSHORT[] = "the file was cut short while it was read";  // why a mapped file cannot be read
+static const char CHANGED[] = "the file changed while it was read";  // why a file's text cannot be trusted
 static struct {
   char text[128];
   size_t n;
-} cut;                       // the refusal of a mapped file cut short, whole, for the fault handler to write
+} cut;                       // the refusal of a changed file, whole, for the fault handler of a mapped one to write
+
+// A test or sanitizer build checks the invariants it names as it runs,
+// and aborts with one line where one does not hold.
+#ifdef PATHCOUNT_CHECKED
+[[noreturn]] COLD static void broken(const char *what, int line) {
+  (void)fprintf(stderr, "pathcount: internal check failed at line %d: %s\n", line, what);
+  abort();
+}
+#define INVARIANT(x) ((x) ? (void)0 : broken(#x, __LINE__))
+#else
+#define INVARIANT(x) ((void)0)
+#endif
 
 #ifdef PATHCOUNT_SEAM
 // A test build cuts its own input short, or holds a thread back, at a
@@ -516,6 +539,7 @@ static void give(int n) {
     hand.seps[slot(hand.given)] = n;
     hand.ends[slot(hand.given)] = hand.held_lines;
     hand.given++;
+    INVARIANT(hand.given - hand.back <= NCHUNK);  // the ring: 0 <= given - back <= NCHUNK
   }
   hand.who = NOBODY;
   if (hand.build_waits || hand.reader_waits) hand_wake();
@@ -627,6 +651,7 @@ static bool nextchunk() {
   hand_lock();
   if (bd.held) {
     hand.back++;
+    INVARIANT(hand.given - hand.back >= 0);
     if (hand.reader_waits && hand.given - hand.back <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
   }
   while (hand.given == hand.back) {
@@ -773,7 +798,7 @@ static inline int more_numbers() {
     n = bd.n - bd.pos < BATCH ? bd.n - bd.pos : BATCH;
     qs = sq[slot(hand.back)] + bd.pos;
     bd.pos += n;
-  } else if (p > end) {
+  } else if (p > end || sw.wb > sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
     nums[0] = 0;
     qbuf[0] = (uint32_t)end + 1;
     qs = qbuf;
@@ -1006,12 +1031,13 @@ static bool options(int argc, char **argv) {
   return false;
 }
 
-int main(int argc, char **argv) {
-  io_binary(1), io_binary(2);                 // output: lines written as they are
-  if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
-  tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  reserve();                                  // the large arrays: the text, the chunks, the graph
-  if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
+// Runs phase on the search stack, or says that it cannot be started there.
+static void onstack(void (*phase)(void *)) {
+  if (stack_run(phase, nullptr) != 0) cannothave("start the search on its stack", STACK);
+}
+
+// Reads, builds, searches and prints: the phases after the start.
+static void phases(void *) {
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
   getinput();                                 // the count and the node lines, perhaps beside
   build();                                    // the graph store, from the lines as they are read
@@ -1019,16 +1045,27 @@ int main(int argc, char **argv) {
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
-    if (c <= SHALLOW) search(nullptr);        // the search and the count: here, or
-    else if (stack_run(search, nullptr) != 0) cannothave("start the search on its stack", STACK);  // on its stack
+    if (c <= SHALLOW || deep) search(nullptr);  // the search and the count: here, or
+    else onstack(search);                     // on its stack
     if (seen.cyclic) refusecycle();
   }
   if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
   SEAM("end", 0);
-  if (!tin_whole(&fn)) refuseshrunk();        // the text used was all the file's: a cut in its last page faults nowhere
+  if (!tin_same(&fn)) refusechanged();       // the text used was the file's: no other program changed it meanwhile
   if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
   putcount(c > 0 ? g->res[c1] - DONE : 0);   // and its line
   if (msg.n > 0) warn();                      // then the warning
+}
+
+int main(int argc, char **argv) {
+  io_binary(1), io_binary(2);                 // output: lines written as they are
+  if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
+  tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
+  reserve();                                  // the large arrays: the text, the chunks, the graph
+  if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
+  deep = stack_main() < MAINSTACK;            // a small stack limit (ulimit -s) holds no phase safely:
+  if (deep) onstack(phases);                  // all of them on the search stack,
+  else phases(nullptr);                       // else here
   return 0;
 }
 
@@ -1156,11 +1193,11 @@ COLD static void tell(const char *kind) {
 }
 
 // Writes the refusal on stderr and exits with status 1. A refusal of the
-// text (text) says what the text shows, unless a mapped file was cut
-// short meanwhile: then the text refused may not be the file's, and that
-// is refused instead.
+// text (text) says what the text shows, unless another program changed
+// the file meanwhile: then the text refused may not be the file's, and
+// that is refused instead.
 [[noreturn]] COLD static void refuse(bool text = true) {
-  if (text && !tin_whole(&fn)) refuseshrunk();
+  if (text && !tin_same(&fn)) refusechanged();
   if (text) fillhead(), leadcause();
   tell("");
   leave(1);
@@ -1204,10 +1241,11 @@ COLD static void strictly() {
   if (opt.strict) refuse(false);
 }
 
-// Returns the offset of the number after the one that begins at from
-// (at most end + 1: the sentinel ends the last).
+// Returns the offset of the number after the one that begins at from:
+// at most end + 1, as end ends the last (whatever a changed file left
+// there in place of the sentinel).
 COLD static int next(int from) {
-  while (!is_sep(input[from])) from++;
+  while (from < end && !is_sep(input[from])) from++;
   return from + 1;
 }
 
@@ -1384,13 +1422,13 @@ COLD static void refuseread(const char *why) {
   refuse(false);
 }
 
-// Refuses a mapped file that was cut short while it was read.
-COLD static void refuseshrunk() { refuseread(CUTSHORT); }
+// Refuses a file that another program changed while it was read.
+COLD static void refusechanged() { refuseread(CHANGED); }
 
-// Composes into cut the refusal of a mapped file cut short, which
-// the fault of a page the file no longer has writes as it stands.
+// Composes into cut the refusal of a changed file, which the fault of a
+// page a mapped file no longer has writes as it stands.
 COLD static void saycut() {
-  sayread(CUTSHORT);
+  sayread(CHANGED);
   cut.n = compose("", cut.text, sizeof cut.text);
 }
 

@@ -4,21 +4,27 @@
 //
 // POSIX: mmap(2) of the file from the descriptor's offset, which stays
 // where it is until fmap_used moves it; the mapping lives until the
-// process ends (or fmap_drop). A file cut short while mapped shows in
-// two ways: its pages past the new end fault with SIGBUS, and the rest
-// of the page the new end falls in reads as zeros without a fault. The
-// first is caught here: the fault writes the caller's line on stderr
-// with one write(2) and ends the process with status 1, once, whichever
-// thread faults first (another that faults meanwhile waits for the end,
-// and writes nothing). The second is for the caller to ask about, once
-// it has used the text: fmap_whole compares the file's size with what
-// was mapped, through a descriptor of its own.
+// process ends (or fmap_drop). A file changed while mapped shows in
+// several ways: pages past a new end fault with SIGBUS; the rest of the
+// page a new end falls in reads as zeros without a fault; a cut or a
+// rewrite drops the pages already read, the copies the program wrote
+// too, which then read as the file is now (zeros where it was cut and
+// grown back). The fault is caught here: it writes the caller's line on
+// stderr with one write(2) and ends the process with status 1, once,
+// whichever thread faults first (another that faults meanwhile waits for
+// the end, and writes nothing). The rest is for the caller to ask about
+// once it has used the text: fmap_same compares the file's size and
+// times with those it had when mapped, through a descriptor of its own.
+// So the caller reads nothing from the mapping it relies on having
+// written, and trusts what it read only once fmap_same says so.
 // Windows: no mapping; the file is read.
 // Tested: tests/filemap_test.cpp (offsets within a page and on one,
 // lengths on a page, the bytes after the end, the offset moved once
-// used, a cut seen by a fault and by fmap_whole, two threads faulting at
-// once); end to end, every input of more than a block read from a file,
-// and files cut at chosen points while read (tests/cut_test.cpp).
+// used, a cut, a cut grown back and a rewrite seen by fmap_same, a cut
+// seen by a fault, two threads faulting at once, the descriptor kept
+// above the standard three); end to end, every input of more than a
+// block read from a file, and files cut, regrown and rewritten at chosen
+// points while read (tests/cut_test.cpp).
 #pragma once
 
 #include <cstddef>
@@ -32,9 +38,10 @@
 // file or the system cannot map it.
 char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n);
 
-// Tells whether the file mapped still holds every byte that was mapped
-// (true when nothing is mapped).
-bool fmap_whole();
+// Tells whether the file mapped has the size and the times it had when
+// it was mapped: nothing has changed it since (true when nothing is
+// mapped).
+bool fmap_same();
 
 // Moves fd's offset past the first used bytes that fmap mapped, as
 // reading them would have.

@@ -12,8 +12,8 @@
 
 static char *base;             // the reservation the file is mapped over, or null
 static size_t all;             // its bytes
-static long long size0;        // the file's size when it was mapped
-static int keep = -1;          // a descriptor of the file of its own, for fmap_whole
+static filestamp stamp0;       // the file's size and times when it was mapped
+static int keep = -1;          // a descriptor of the file of its own (above the standard three), for fmap_same
 static const char *line;       // what the fault of a page the file no longer has writes
 static size_t linen;           // its bytes
 static std::atomic_flag told;  // a thread has taken the fault path (lock-free: safe in a handler)
@@ -43,9 +43,11 @@ static void bus(int, siginfo_t *si, void *) {
 }
 
 char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
-  const long long size = io_size(fd);  // -1 for all but a regular file
+  filestamp st;
   const off_t at = lseek(fd, 0, SEEK_CUR);
-  if (base || at < 0 || size <= at || (unsigned long long)(size - at) > most) return nullptr;
+  if (base || at < 0 || !io_stamp(fd, &st)) return nullptr;  // a regular file only
+  const long long size = st.size;
+  if (size <= at || (unsigned long long)(size - at) > most) return nullptr;
   const size_t page = (size_t)sysconf(_SC_PAGESIZE), skip = (size_t)at % page, k = (size_t)(size - at);
   // A reservation one page longer than the file's pages, so that the
   // bytes after the end are zero whether or not the file ends on a page;
@@ -53,14 +55,16 @@ char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
   const size_t filepages = (skip + k + page - 1) / page * page;
   void *r = mmap(nullptr, filepages + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (r == MAP_FAILED) return nullptr;
-  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  // Never 0, 1 or 2: where a standard stream is closed, a write meant
+  // for it must fail, not land in the input file.
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 3);
   if (own < 0 ||
       mmap(r, filepages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, at - (off_t)skip) == MAP_FAILED) {
     if (own >= 0) close(own);
     munmap(r, filepages + page);
     return nullptr;
   }
-  base = (char *)r, all = filepages + page, size0 = size, keep = own, line = cut, linen = n;
+  base = (char *)r, all = filepages + page, stamp0 = st, keep = own, line = cut, linen = n;
   struct sigaction sa = {};
   sa.sa_sigaction = bus;
   sa.sa_flags = SA_SIGINFO;
@@ -70,7 +74,10 @@ char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
   return base + skip;
 }
 
-bool fmap_whole() { return keep < 0 || io_size(keep) >= size0; }  // -1 where it cannot tell: not whole
+bool fmap_same() {
+  filestamp now;
+  return keep < 0 || (io_stamp(keep, &now) && now == stamp0);  // where it cannot tell: changed
+}
 
 void fmap_used(int fd, size_t used) { (void)lseek(fd, (off_t)used, SEEK_CUR); }
 
@@ -78,5 +85,5 @@ void fmap_drop() {
   if (!base) return;
   munmap(base, all);
   close(keep);
-  base = nullptr, all = 0, size0 = 0, keep = -1;
+  base = nullptr, all = 0, stamp0 = {}, keep = -1;
 }

@@ -3,7 +3,7 @@
 
 char *fmap(int, size_t, size_t *, const char *, size_t) { return nullptr; }
 
-bool fmap_whole() { return true; }
+bool fmap_same() { return true; }
 
 void fmap_used(int, size_t) {}
 

@@ -32,6 +32,18 @@ void io_widepipe(int fd);
 // is something else (a pipe, a terminal) or the system cannot tell.
 long long io_size(int fd);
 
+// What shows that a regular file changed: its size, and the times of its
+// last modification and of its last change (nanoseconds; POSIX only: on
+// Windows the modification time in seconds, and no change time).
+struct filestamp {
+  long long size, mtime, ctime;
+  bool operator==(const filestamp &) const = default;
+};
+
+// Reads the stamp of the regular file fd reads into s. False, with s
+// unchanged, when fd is something else or the system cannot tell.
+bool io_stamp(int fd, filestamp *s);
+
 // Reads up to n bytes into b. Returns the count, 0 at the end of the
 // file, -1 on an error (errno set); an interrupted call is repeated.
 long io_read(int fd, void *b, size_t n);

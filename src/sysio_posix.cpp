@@ -26,6 +26,21 @@ long long io_size(int fd) {
   return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : -1;
 }
 
+bool io_stamp(int fd, filestamp *s) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const long long ns = 1000000000;
+#ifdef __APPLE__
+  s->mtime = (long long)st.st_mtimespec.tv_sec * ns + st.st_mtimespec.tv_nsec;
+  s->ctime = (long long)st.st_ctimespec.tv_sec * ns + st.st_ctimespec.tv_nsec;
+#else
+  s->mtime = (long long)st.st_mtim.tv_sec * ns + st.st_mtim.tv_nsec;
+  s->ctime = (long long)st.st_ctim.tv_sec * ns + st.st_ctim.tv_nsec;
+#endif
+  s->size = (long long)st.st_size;
+  return true;
+}
+
 long io_read(int fd, void *b, size_t n) {
   for (;;) {
     ssize_t k = read(fd, b, n);

@@ -26,6 +26,13 @@ long long io_size(int fd) {
   return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG ? (long long)st.st_size : -1;
 }
 
+bool io_stamp(int fd, filestamp *s) {
+  struct _stati64 st;
+  if (_fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;
+  *s = filestamp{(long long)st.st_size, (long long)st.st_mtime * 1000000000, 0};  // st_ctime is the creation time
+  return true;
+}
+
 long io_read(int fd, void *b, size_t n) {
   return _read(fd, b, n > INT_MAX ? INT_MAX : (unsigned)n);
 }

@@ -12,7 +12,10 @@ enum { CR = '\r', EOFCH = 0x1a };
 void tin_open(textin *t, int fd) {
   io_binary(fd);
   io_widepipe(fd);
-  *t = textin{fd, false, false, -1, 0, nullptr, 0, 0};
+  *t = textin{};
+  t->fd = fd;
+  t->lone = -1;
+  t->stamped = io_stamp(fd, &t->st);
 }
 
 char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
@@ -20,7 +23,17 @@ char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
   return t->map = fmap(t->fd, most, &t->len, cut, n);
 }
 
-bool tin_whole(const textin *t) { return !t->map || fmap_whole(); }
+// Tells whether the file read is as it was at the start, while fd is open.
+static bool unchanged(const textin *t) {
+  filestamp now;
+  return io_stamp(t->fd, &now) && now == t->st;
+}
+
+bool tin_same(const textin *t) {
+  if (t->map) return fmap_same();
+  if (!t->stamped) return true;  // a pipe or a terminal: nothing to compare
+  return t->fd >= 0 ? unchanged(t) : !t->changed;
+}
 
 void tin_drop(textin *t) {
   if (t->map) fmap_drop();
@@ -29,6 +42,7 @@ void tin_drop(textin *t) {
 
 void tin_close(textin *t) {
   if (t->map) fmap_used(t->fd, t->pos);
+  else if (t->stamped && t->fd >= 0) t->changed = !unchanged(t);
   if (t->fd >= 0) io_close(t->fd);
   t->fd = -1;
   t->end = true;

@@ -22,6 +22,8 @@
 
 #include <cstddef>
 
+#include "sysio.h"
+
 struct textin {
   int fd;     // descriptor read
   bool cr;    // the last block ended in a CR: the next byte is data
@@ -29,6 +31,9 @@ struct textin {
   long long lone;  // where the byte after the first lone CR (one dropped before a digit or a
                   // space, as old Mac text ends lines) stands in the text delivered; -1: none yet
   long long out;   // bytes of text delivered
+  bool stamped;    // fd reads a regular file, whose stamp at the start is st
+  filestamp st;
+  bool changed;    // the file read (not mapped) had changed by the time it was closed
   char *map;  // the mapped file, or null: read
   size_t len; // bytes mapped
   size_t pos; // bytes of them handed out
@@ -46,10 +51,12 @@ void tin_open(textin *t, int fd);
 // Null: the input is read.
 char *tin_map(textin *t, size_t most, const char *cut, size_t n);
 
-// Tells whether the input, if mapped, still holds every byte mapped: a
-// cut inside the last page mapped reads as zeros and faults nowhere, so
-// a caller asks once it has used the text.
-bool tin_whole(const textin *t);
+// Tells whether the input, where it is a regular file, is as it was
+// when reading began: no other program has cut, grown or rewritten it
+// (its size and times are the same). A mapped file is asked once its
+// text is used, as a change may show in the mapping without a fault; a
+// file read is asked as it is closed, or while it is open.
+bool tin_same(const textin *t);
 
 // Unmaps a mapped input, for a caller that reads one input after
 // another in one process.

@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/resource.h>
 #endif
 
 namespace {
@@ -60,5 +62,26 @@ TEST(Bigstack, RunsRecursionDeeperThanTheMainStack) {
   EXPECT_GE(stack_bytes, (size_t)256 << 20);  // the reservation, not a default size
 #endif
 }
+
+#ifndef _WIN32
+// The main stack's limit, as ulimit -s sets it: what decides where the
+// program runs.
+TEST(Bigstack, MainStackIsTheLimitSet) {
+  struct rlimit was;
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &was), 0);
+  struct rlimit r = was;
+  for (rlim_t n : {(rlim_t)16 << 10, (rlim_t)1 << 20, RLIM_INFINITY}) {
+    r.rlim_cur = n;
+    if (n != RLIM_INFINITY && was.rlim_max != RLIM_INFINITY && n > was.rlim_max) continue;
+    if (n == RLIM_INFINITY && was.rlim_max != RLIM_INFINITY) continue;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &r), 0) << n;
+    EXPECT_EQ(stack_main(), n == RLIM_INFINITY ? SIZE_MAX : (size_t)n);
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &was), 0);
+}
+#else
+// The executable's reservation: MinGW-w64's 2 MiB.
+TEST(Bigstack, MainStackIsItsReservation) { EXPECT_EQ(stack_main(), (size_t)2 << 20); }
+#endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,67 @@ TEST_F(Fault, ResultToFullDiskOrClosedStdout) {
             (outcome{"", "pathcount: cannot write the result: No space left on device\n", 1}));
 }
 
+// Standard input opened for reading and writing on a file mapped (of
+// more than a block), and a standard stream closed: no write meant for
+// that stream lands in the file (the descriptor the program keeps of
+// the file is above the standard three). Each stream closed, with a
+// count, a warning and a refusal to write.
+TEST_F(Fault, ClosedStandardStreamNeverWritesIntoTheInput) {
+  if (crlf_binary()) GTEST_SKIP() << "the Windows runtime words the error its own way, and maps nothing";
+  const std::string blank(2 << 20, '\n');
+  const std::string counted = diamond + blank, warned = diamond + blank + "5\n", refused = "2\n1 3\n0\n" + blank;
+  const std::string unchanged = "input unchanged\n", badfd = "pathcount: cannot write the result: Bad file descriptor\n";
+  struct row {
+    const std::string &input;
+    const char *redirect;
+    outcome want;
+  };
+  const row rows[] = {
+      {counted, ">&-", {"status 1, " + unchanged, badfd, 0}},
+      {warned, ">&-", {"status 1, " + unchanged, badfd, 0}},
+      {counted, "2>&-", {"2\nstatus 0, " + unchanged, "", 0}},
+      {warned, "2>&-", {"2\nstatus 0, " + unchanged, "", 0}},
+      {refused, "2>&-", {"status 1, " + unchanged, "", 0}},
+      {warned, ">&- 2>&-", {"status 1, " + unchanged, "", 0}},
+  };
+  for (const row &x : rows) {
+    const std::string script = std::string("f=$(mktemp) && cat > \"$f\" && cp \"$f\" \"$f.0\" && { \"$PATHCOUNT\" <> \"$f\" ") +
+                               x.redirect + "; s=$?; cmp -s \"$f\" \"$f.0\" && r=unchanged || r=changed;" +
+                               " echo \"status $s, input $r\"; rm -f \"$f\" \"$f.0\"; }";
+    EXPECT_EQ(shell(script, x.input), x.want) << x.redirect << " on " << x.input.size() << " bytes";
+  }
+}
+
 TEST_F(Fault, FullDepthUnderTinyStackLimit) {
   if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
   SKIP_DEEPER_THAN(1 << 19);
   outcome r = shell("ulimit -s 128 && exec \"$PATHCOUNT\"", chain(1 << 19));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
+}
+
+// Under every stack limit (ulimit -s) at which the program starts at all
+// (below about 16 KiB the loader itself faults, as /bin/true does),
+// each input gives what it gives without a limit: the count, or its one
+// refusal line; never a signal. A search of up to 1,024 nodes runs on
+// the main thread where its stack may grow to 1 MiB, else all of the
+// run moves to the search stack.
+TEST_F(Fault, EveryStackLimitCountsOrSaysOneLine) {
+  if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
+  std::string dag = "1000\n";  // each node to the next two: deep and wide
+  for (int i = 1; i <= 1000; i++)
+    dag += i < 999 ? "2 " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n" : i < 1000 ? "1 1000\n" : "0\n";
+  const std::string inputs[] = {chain(600), chain(1024), chain(1025), dag, "3\n1 2\n1 3\n1 2\n", "2\n1 2\n0\n5\n"};
+  std::vector<outcome> want;
+  for (const std::string &in : inputs) want.push_back(run(in));
+  ASSERT_EQ(want[4].status, 1) << want[4].err;  // the cycle's refusal
+  ASSERT_EQ(want[5].status, 0) << want[5].err;  // a count with its warning
+  for (int kib : {16, 20, 24, 28, 32, 48, 64, 128, 512, 1020, 1024, 1028, 4096}) {
+    const std::string limit = "ulimit -s " + std::to_string(kib) + " && exec \"$PATHCOUNT\"";
+    if (shell(limit + " --version").status != 0) continue;  // the program does not start
+    for (size_t i = 0; i < std::size(inputs); i++)
+      EXPECT_EQ(shell(limit, inputs[i]), want[i]) << kib << " KiB, input " << i;
+  }
 }
 
 // Runs input, from a pipe, under an address-space limit of mib MiB.

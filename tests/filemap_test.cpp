@@ -1,7 +1,8 @@
 // The file mapping: the rest of a file from any offset, on and off page
 // boundaries, the zero bytes after it, the offset moved only once told,
-// what is not mapped, and a file cut short while mapped: its fault
-// (taken once, whichever thread faults) and a cut no page faults for.
+// what is not mapped, and a file changed while mapped: the fault of a
+// cut (taken once, whichever thread faults) and the changes no page
+// faults for; the descriptor it keeps.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -74,23 +75,68 @@ TEST(Filemap, OnlyARegularFileWithSomethingLeftWithinTheLimit) {
 }
 
 // A cut whose new end falls inside a page leaves that page mapped, its
-// lost bytes zeros: no fault, so only the size tells.
-TEST(Filemap, CutInsideTheLastPageShowsInTheSize) {
+// lost bytes zeros: no fault. A cut grown back drops the pages already
+// read, the one the program wrote too (zeros now). A rewrite in place,
+// as cp(1) makes it, reads as the new text. Only fmap_same tells, from
+// the file's size and times, through a descriptor of its own.
+TEST(Filemap, ChangesWithoutAFaultShowInTheStamp) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  int fd = memfile(bytes(2 * page + 100));
+  const std::string data = bytes(2 * page + 100);
+  struct change {
+    const char *what;
+    void (*make)(int fd, size_t page);
+    char written, last;  // after it, the byte at page + 5, which the program wrote, and the one at 2 * page + 99
+  };
+  const change changes[] = {
+      {"cut inside its last page", [](int fd, size_t pg) { ASSERT_EQ(ftruncate(fd, (off_t)(2 * pg + 99)), 0); }, 'w', 0},
+      {"cut and grown back",
+       [](int fd, size_t pg) {
+         ASSERT_EQ(ftruncate(fd, (off_t)pg), 0);
+         ASSERT_EQ(ftruncate(fd, (off_t)(2 * pg + 100)), 0);
+       },
+       0, 0},
+      {"rewritten in place",
+       [](int fd, size_t pg) {
+         ASSERT_EQ(ftruncate(fd, 0), 0);
+         const std::string other(2 * pg + 100, 'z');
+         ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), (ssize_t)other.size());
+       },
+       'z', 'z'},
+  };
+  for (const change &c : changes) {
+    int fd = memfile(data);
+    size_t len = 0;
+    char *m = fmap(fd, 3 * page, &len, shrunk, nshrunk);
+    ASSERT_NE(m, nullptr) << c.what;
+    EXPECT_GE(fd, 3);
+    m[page + 5] = 'w';  // a page the program wrote: its own copy
+    EXPECT_TRUE(fmap_same()) << c.what;
+    c.make(fd, page);
+    EXPECT_EQ(m[page + 5], c.written) << c.what;
+    EXPECT_EQ(m[2 * page + 99], c.last) << c.what;
+    EXPECT_FALSE(fmap_same()) << c.what;
+    close(fd);  // fmap_same asks a descriptor of its own
+    EXPECT_FALSE(fmap_same()) << c.what;
+    fmap_drop();
+    EXPECT_TRUE(fmap_same()) << "nothing mapped";
+  }
+}
+
+// The descriptor the mapping keeps for itself is never a standard
+// stream's, even with all three closed: a write meant for one of them
+// must fail, not land in the file.
+TEST(Filemap, OwnDescriptorAboveTheStandardThree) {
+  int fd = memfile(bytes(10000));
+  const int saved[] = {dup(0), dup(1), dup(2)};
+  for (int i = 0; i < 3; i++) close(i);
   size_t len = 0;
-  char *m = fmap(fd, 3 * page, &len, shrunk, nshrunk);
-  ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(fmap_whole());
-  ASSERT_EQ(ftruncate(fd, (off_t)(2 * page + 99)), 0);
-  EXPECT_EQ(m[2 * page + 99], 0);  // the lost byte, read without a fault
-  EXPECT_FALSE(fmap_whole());
-  ASSERT_EQ(ftruncate(fd, (off_t)(3 * page)), 0);  // grown back past what was mapped
-  EXPECT_TRUE(fmap_whole());
-  close(fd);  // fmap_whole asks a descriptor of its own
-  EXPECT_TRUE(fmap_whole());
+  char *m = fmap(fd, 20000, &len, shrunk, nshrunk);
+  const bool none = fcntl(0, F_GETFD) < 0 && fcntl(1, F_GETFD) < 0 && fcntl(2, F_GETFD) < 0;
+  for (int i = 0; i < 3; i++) dup2(saved[i], i), close(saved[i]);
+  EXPECT_NE(m, nullptr);
+  EXPECT_TRUE(none) << "a standard descriptor was taken";
   fmap_drop();
-  EXPECT_TRUE(fmap_whole());  // nothing mapped
+  close(fd);
 }
 
 // Touches page k of the mapping at m, cut short before it.
@@ -166,7 +212,7 @@ namespace {
 TEST(Filemap, WindowsReadsInstead) {
   size_t len = 0;
   EXPECT_EQ(fmap(memfile("12345"), 100, &len, "", 0), nullptr);
-  EXPECT_TRUE(fmap_whole());
+  EXPECT_TRUE(fmap_same());
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // (inputs are small). The reader thread is the program's own.
 #include "bigstack.h"
 
+#include <cstdint>
+
 int stack_reserve(size_t) { return 0; }
+
+size_t stack_main() { return SIZE_MAX; }  // every phase on the fuzzer's thread
 
 int stack_run(void (*fn)(void *), void *arg) {
   fn(arg);
