@@ -119,6 +119,9 @@ const Case cases[] = {
      "pathcount: line 1: node count \"12345678901234567890...\" is above the limit of 524288 nodes\n"},
     {"blank_lines_after_count", "4\n\n \n  2 2 3\n1 4\n1 4\n0\n", "2\n", ""},
     {"count_on_first_node_line", "2 1 2\n0\n", "1\n", ""},
+    {"count_on_first_node_line_then_a_mistake", "2 1 2\n0 5\n", "1\n",
+     "pathcount: warning: line 2 \"0 5\" holds more numbers than its count \"0\" says, and the rest of the line is"
+     " not read\n"},
     {"eof_byte_first", "\x1a" + diamond, "0\n", ""},
     {"byte_0x0e_is_no_white_space", "2\x0e\n1 2\n0\n", "",
      "pathcount: line 1 (node 1): successor count \"\\x0e\" (read as -34), a negative count; every byte but a space "
@@ -198,6 +201,9 @@ const Case cases[] = {
     {"last_line_without_line_feed", "2\n1 2", "1\n",
      "pathcount: warning: line 3: the input ends after 1 of the 2 node lines, and the missing ones read "
      "as nodes without successors\n"},
+    {"text_after_a_blank_line_after_the_node_lines", "1\n0\n\n5\n", "1\n",
+     "pathcount: warning: line 4 \"5\" follows the 1 node line and is not read; likely a line too many above it, or"
+     " a node count too small\n"},
     {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n",
      "pathcount: warning: line 3 \"0 5\" holds more numbers than its count \"0\" says, and the rest of "
      "the line is not read\n"},
@@ -389,6 +395,9 @@ const Case cases[] = {
     {"utf16_big_endian_mark_alone", "\xfe\xff", "",
      "pathcount: the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8; line "
      "1: the input begins with \"\\xfe\\xff\", not with a node count\n"},
+    {"nul_after_the_head_is_no_utf16", std::string(24, ' ') + "1\0"s, "",  // the NUL is the head's 26th byte
+     "pathcount: line 1 (node 1): successor count \"\\0\" (read as -48), a negative count; every byte but a space or"
+     " a line end is read as a digit, worth its signed byte value minus 48\n"},
     {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
      "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",

@@ -38,6 +38,14 @@ std::string bundle(int n, int first) {
   return s + "0\n";
 }
 
+// Returns s n times over.
+std::string times(const std::string &s, int n) {
+  std::string r;
+  r.reserve(s.size() * (size_t)n);
+  while (n-- > 0) r += s;
+  return r;
+}
+
 TEST_F(Scale, ChainAtFullDepth) {
   SKIP_DEEPER_THAN(MAXN);
   outcome r = run(chain(MAXN));
@@ -68,6 +76,35 @@ TEST_F(Scale, SuccessorArrayOverfull) {
   EXPECT_REFUSED(r, "line " + std::to_string(MAXN) + " (node " + std::to_string(MAXN - 1) + "): successor count \"16\" "
                     "brings the successors to " + std::to_string(MAXE + 1) + ", past the limit of " +
                     std::to_string(MAXE) + " in all");
+}
+
+// Mistakes in graphs of the full node count, warned of with the line
+// quoted whole, from a file and through a pipe: where every node is
+// searched and so every count stored, a line's start or end read from
+// the wrong place (before the first line's, past the marks) shows; a
+// node count far above the lines given, read on beside the build to
+// the end of the input.
+TEST_F(Scale, MistakesAtFullSizeQuoteTheirLines) {
+  const std::string n = std::to_string(MAXN), zeros = times("0\n", MAXN - 1), warning = "pathcount: warning: ";
+  const struct {
+    const char *what;
+    std::string in, err;
+  } rows[] = {
+      {"the first line one number too many", n + "\n0 0\n" + zeros,
+       warning + "line 2 \"0 0\" holds more numbers than its count \"0\" says, so the nodes after it are read from the"
+                 " wrong lines\n"},
+      {"the last line one number too many", n + "\n" + zeros + "0 7\n",
+       warning + "line " + std::to_string(MAXN + 1) + " \"0 7\" holds more numbers than its count \"0\" says, and the"
+                 " rest of the line is not read\n"},
+      {"400,000 of the lines", n + "\n" + times("1 " + n + "\n", 400000),
+       warning + "line 400002: the input ends after 400000 of the " + n + " node lines, and the missing ones read as"
+                 " nodes without successors\n"},
+  };
+  for (const auto &x : rows) {
+    const outcome want{"1\n", x.err, 0};
+    EXPECT_EQ(run(x.in), want) << x.what;
+    EXPECT_EQ(run_pieces({x.in.substr(0, 1 << 20), x.in.substr(1 << 20)}, 1000), want) << x.what << ", through a pipe";
+  }
 }
 
 TEST_F(Scale, LongLineIsOneLine) {
