@@ -30,8 +30,8 @@
 // (full depth and capacities), fault_test.cpp (endless and hostile input,
 // failed writes, stack and address-space limits), each against every
 // platform's binary; edited inputs read alike whole and in pieces through
-// a pipe (property_test.cpp), under ThreadSanitizer too; a mapped file
-// cut short at each point of the run, and the hand-over held at one
+// a pipe (property_test.cpp), under ThreadSanitizer too; a file cut,
+// regrown or rewritten at each point of the run, and the hand-over held at one
 // (cut_test.cpp, through a build with test seams); fuzzed by tests/fuzz,
 // from a file and through a pipe, on the reader thread.
 #include <bit>
