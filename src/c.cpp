@@ -103,6 +103,7 @@ COLD static void saycut();
 [[noreturn]] COLD static void refusestart();
 [[noreturn]] COLD static void refusecycle();
 [[noreturn]] COLD static void cannothave(const char *what, size_t bytes);
+[[noreturn]] COLD static void refuseoption(const char *option);
 
 // The warnings and notes, written at the end too: each writes one line
 // on stderr and changes neither the output nor the exit status.
@@ -141,6 +142,7 @@ static struct {
   int nhead;                 // bytes in head
   int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
   int countline;             // the input line (1-based) the count is on
+  bool none;                 // the input holds no count: it is empty, or blank
   char pre[24];              // the line passed over last, from its start: where the first node line
                              // shares the count's, that line up to the node text
   int npre;                  // bytes in pre
@@ -436,7 +438,10 @@ static void getcount() {
   ct.line0 = 1;
   while (white(peekc())) step();
   int ch = peekc();
-  if (ch == -1) return;
+  if (ch == -1) {
+    ct.none = true;
+    return;
+  }
   bool neg = ch == '-';
   if (ch == '-' || ch == '+') {
     step();
@@ -498,8 +503,12 @@ __attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from,
 }
 #endif
 
-// scanlines in the fastest form the CPU runs.
-static int lineends(int from, int &i) { return AVX2_OR(scanlines_avx2(from, i), scanlines<lf_mask>(from, i)); }
+// scanlines in the fastest form the CPU runs; nothing to find once line
+// c - 1's end is found (so too where there are no node lines: c is 0).
+static int lineends(int from, int &i) {
+  if (i >= c) return from;
+  return AVX2_OR(scanlines_avx2(from, i), scanlines<lf_mask>(from, i));
+}
 
 // With the lock held: the last byte the search may take: that of the
 // last window wholly read with 7 bytes after it, or the sentinel once
@@ -621,6 +630,43 @@ static void readlines(void *) {
   rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
   if (bd.beside) offer(true);
+}
+
+// Returns the byte of the text read at i (below rd.have), as the input
+// has it: at end, the byte the sentinel replaced.
+static char textbyte(int i) { return i == end ? rd.past : input[i]; }
+
+// Reads the next block after all that was read, once the node lines are
+// read to their end: the sentinel at end taken off where the block lands
+// on it, and put back after. Returns what more returns.
+static long readafter() {
+  const bool atend = rd.have == end;
+  if (atend) input[end] = rd.past;
+  const long k = more(rd.have);
+  if (atend) rd.past = input[end], input[end] = ' ';
+  if (k > 0) rd.have += (int)k;
+  return k;
+}
+
+// Tells whether the text after the node lines may still change what the
+// warning says of it: nothing but blank space read yet, or the first
+// line of text neither ended nor as long as a quote shows (25 bytes).
+static bool tailopen() {
+  if (rd.tail == rd.have) return true;
+  return rd.have - rd.tail < 25 && !memchr(input + rd.tail, '\n', (size_t)(rd.have - rd.tail));
+}
+
+// Reads on after the node lines, while what follows them may change the
+// warning (tailopen), to the end of the input or of the text limit: so
+// that whether text follows them, and the line the warning quotes, are
+// the same however the input arrived. Not at a terminal, where nothing
+// may wait. A read that fails is refused.
+static void readtail() {
+  while (tailopen() && !fn.end && rd.have < MAXT && !io_isatty(0)) {
+    const long k = readafter();
+    if (k < 0) refuseread(strerror(errno));
+    while (rd.tail < rd.have && white((unsigned char)textbyte(rd.tail))) rd.tail++;
+  }
 }
 
 // Ends reading: stops the reader thread, if one runs, and waits for it;
@@ -1009,23 +1055,34 @@ static const char usage[] =
     "(the sink reached by always following the first-listed successor), modulo\n"
     "987654321, as one line.\n"
     "Exit status: 0 with the count; 1 when the input is refused or reading or\n"
-    "writing fails, with one \"pathcount: \" line on stderr; 255 when the memory\n"
-    "it needs (its arrays, its 64 MiB search stack) cannot be had, with one line.\n"
+    "writing fails, with one \"pathcount: \" line on stderr; 2 for an unknown\n"
+    "option; 255 when the memory it needs (its arrays, its 64 MiB search stack)\n"
+    "cannot be had, with one line.\n"
     "Options: -h, --help; --version; --strict: each warning is a refusal instead\n"
-    "(status 1, nothing on stdout). The graph is never read from an argument.\n"
+    "(status 1, nothing on stdout); -- ends the options. The graph is never read\n"
+    "from an argument (- is standard input).\n"
     "More: man pathcount, or the README.\n";
 static_assert(sizeof usage < 1000, "put writes at most 1 KiB");
 
-// Answers -h, --help or --version, whichever comes first, and tells
-// whether it did; else takes --strict, and warns of any other argument,
-// which is not read.
+// Answers -h, --help or --version, or refuses an option it does not
+// know, whichever comes first, and tells whether it answered; else takes
+// --strict, and warns of the operands (the arguments that are no option,
+// and all after "--"), which are not read. "-" is standard input, as to
+// every filter: nothing to warn of.
 static bool options(int argc, char **argv) {
-  int first = 0, others = 0;  // the first other argument, and how many there are
+  int first = 0, others = 0;  // the first operand, and how many there are
+  bool ended = false;         // past "--": operands only
   for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) return put(usage, "the help"), true;
-    if (strcmp(argv[i], "--version") == 0) return put("pathcount " PATHCOUNT_VERSION "\n", "the version"), true;
-    if (strcmp(argv[i], "--strict") == 0) opt.strict = true;
-    else if (others++ == 0) first = i;
+    const char *a = argv[i];
+    if (!ended && a[0] == '-' && a[1] != 0) {
+      if (strcmp(a, "--") == 0) ended = true;
+      else if (strcmp(a, "-h") == 0 || strcmp(a, "--help") == 0) return put(usage, "the help"), true;
+      else if (strcmp(a, "--version") == 0) return put("pathcount " PATHCOUNT_VERSION "\n", "the version"), true;
+      else if (strcmp(a, "--strict") == 0) opt.strict = true;
+      else refuseoption(a);
+    } else if (strcmp(a, "-") != 0 && others++ == 0) {
+      first = i;
+    }
   }
   if (others > 0) warnargs(argv[first], others);
   return false;
@@ -1042,6 +1099,7 @@ static void phases(void *) {
   getinput();                                 // the count and the node lines, perhaps beside
   build();                                    // the graph store, from the lines as they are read
   endinput();                                 // the node lines read to their end
+  if (seen.apart == c) readtail();            // and what follows them, as far as a warning of it needs
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
@@ -1049,7 +1107,7 @@ static void phases(void *) {
     else onstack(search);                     // on its stack
     if (seen.cyclic) refusecycle();
   }
-  if (seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
+  if (ct.none || seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
   SEAM("end", 0);
   if (!tin_same(&fn)) refusechanged();       // the text used was the file's: no other program changed it meanwhile
   if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
@@ -1126,7 +1184,7 @@ COLD static void sayquoted(const char *b, int n) {
 COLD static void fillhead() {
   const int all = (int)sizeof head;
   if (ct.htext >= 0)
-    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = i == end ? rd.past : input[i];
+    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = textbyte(i);
   ct.htext = rd.have;
   while (ct.nhead < all && !fn.end && !io_isatty(0)) {
     long k = tin_read(&fn, head + ct.nhead, (size_t)(all - ct.nhead));
@@ -1475,20 +1533,14 @@ COLD static void refusesuccessor(int node, int i, int value) {
 // nothing may wait), so that the pieces the input came in change
 // nothing; all says whether those were all the input's.
 COLD static int linesafter(bool &all) {
-  while (rd.have - end < AFTER && rd.have < MAXT && !fn.end && !io_isatty(0)) {
-    const bool atend = rd.have == end;  // the read lands on the sentinel: taken off, and put back after it
-    if (atend) input[end] = rd.past;
-    const long k = more(rd.have);
-    if (atend) rd.past = input[end], input[end] = ' ';
-    if (k <= 0) break;
-    rd.have += (int)k;
-  }
+  while (rd.have - end < AFTER && rd.have < MAXT && !fn.end && !io_isatty(0))
+    if (readafter() <= 0) break;
   const int stop = rd.have - end < AFTER ? rd.have : end + AFTER;
   all = stop == rd.have && fn.end;
   int k = 0;
   bool digit = false;
   for (int i = end; i < stop; i++) {
-    const char x = i == end ? rd.past : input[i];
+    const char x = textbyte(i);
     if (x == '\n') k += digit, digit = false;
     else digit |= is_digit(x);
   }
@@ -1540,6 +1592,17 @@ COLD static void warnargs(const char *first, int n) {
   warn();
 }
 
+// Refuses an option the program does not know, before any reading,
+// with status 2: a typo must not pass for an operand (--stict would turn
+// --strict off).
+COLD static void refuseoption(const char *option) {
+  say("unknown option ");
+  sayquoted(option, (int)strnlen(option, 64));
+  say(": pathcount --help lists the options");
+  tell("");
+  leave(2);
+}
+
 // Tells a user at a terminal how the graph is read there.
 COLD static void noteterminal() {
   say("the graph is read from the terminal until the end of input (%s); to count a file: pathcount < graph.txt",
@@ -1552,7 +1615,9 @@ COLD static void noteterminal() {
 // its count (or that is missing), else the first text after the node
 // lines.
 COLD static void saymistake() {
-  if (seen.apart >= rd.nlines && seen.apart < c) {
+  if (ct.none) {
+    say("the input holds no node count (it is empty, or blank space only), and reads as a graph of no nodes");
+  } else if (seen.apart >= rd.nlines && seen.apart < c) {
     say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
         " successors", ct.line0 + rd.nlines, rd.nlines, c);
   } else if (seen.apart < c) {

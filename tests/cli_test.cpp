@@ -87,6 +87,11 @@ std::string utf16be(const std::string &ascii) {
   return s;
 }
 
+// The warning for an input that holds no node count.
+const std::string nocount =
+    "pathcount: warning: the input holds no node count (it is empty, or blank space only), and reads as a graph of no"
+    " nodes\n";
+
 const Case cases[] = {
     // Answers.
     {"diamond", diamond, "2\n", ""},
@@ -109,9 +114,14 @@ const Case cases[] = {
      "pathcount: line 5 (node 4): successor \"3\" closes a cycle back to node 3 that the start node, node "
      "1, does not reach\n"},
     // The count read.
-    {"empty_input", "", "0\n", ""},
-    {"white_space_only", " \r\n\t\n\v\f", "0\n", ""},
+    {"empty_input", "", "0\n", nocount},
+    {"white_space_only", " \r\n\t\n\v\f", "0\n", nocount},
+    {"line_ends_only", "\n\n\r\n", "0\n", nocount},
     {"zero_nodes", "0\n", "0\n", ""},
+    {"zero_nodes_then_text", "0\nanything\n", "0\n",
+     "pathcount: warning: line 2 \"anything\" follows the 0 node lines and is not read; likely a line too many above"
+     " it, or a node count too small\n"},
+    {"zero_nodes_then_blank_lines", "0\n\n \n", "0\n", ""},
     {"minus_zero_nodes", "-0\n", "0\n", ""},
     {"plus_sign", "+2\n1 2\n0\n", "1\n", ""},
     {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", ""},
@@ -122,7 +132,7 @@ const Case cases[] = {
     {"count_on_first_node_line_then_a_mistake", "2 1 2\n0 5\n", "1\n",
      "pathcount: warning: line 2 \"0 5\" holds more numbers than its count \"0\" says, and the rest of the line is"
      " not read\n"},
-    {"eof_byte_first", "\x1a" + diamond, "0\n", ""},
+    {"eof_byte_first", "\x1a" + diamond, "0\n", nocount},
     {"byte_0x0e_is_no_white_space", "2\x0e\n1 2\n0\n", "",
      "pathcount: line 1 (node 1): successor count \"\\x0e\" (read as -34), a negative count; every byte but a space "
      "or a line end is read as a digit, worth its signed byte value minus 48\n"},
@@ -470,11 +480,16 @@ TEST(Cli, OptionsAndArgumentsNotRead) {
       {{"graph.txt"}, diamond, {"2\n", "pathcount: warning: argument \"graph.txt\" is" + unread, 0}},
       {{"graph.txt"}, spaced,  // two warnings, each its own line
        {"1\n", "pathcount: warning: argument \"graph.txt\" is" + unread + "pathcount: warning: " + spacedwhy, 0}},
-      {{"-x", "7", "--"}, diamond, {"2\n", "pathcount: warning: arguments \"-x\" and 2 more are" + unread, 0}},
+      {{"7", "--", "-x"}, diamond, {"2\n", "pathcount: warning: arguments \"7\" and 1 more are" + unread, 0}},
+      {{"-"}, diamond, {"2\n", "", 0}},  // standard input, as to every filter
+      {{"--strict", "-", "--", "-"}, diamond, {"2\n", "", 0}},
+      {{"--", "--strict"}, spaced,  // after --, an operand: not strict
+       {"1\n", "pathcount: warning: argument \"--strict\" is" + unread + "pathcount: warning: " + spacedwhy, 0}},
+      {{"--", "--help"}, diamond, {"2\n", "pathcount: warning: argument \"--help\" is" + unread, 0}},
       {{"\t\"\\"}, diamond, {"2\n", "pathcount: warning: argument \"\\t\\\"\\\\\" is" + unread, 0}},
       {{"--help"}, "x", {usage(), "", 0}},
       {{"-h"}, "x", {usage(), "", 0}},
-      {{"-x", "--version", "--help"}, "x", {"pathcount " PROJECT_VERSION "\n", "", 0}},
+      {{"graph.txt", "--version", "--help"}, "x", {"pathcount " PROJECT_VERSION "\n", "", 0}},
       {{"--strict", "--help"}, "x", {usage(), "", 0}},
       {{"--strict"}, diamond, {"2\n", "", 0}},
       {{"--strict", "graph.txt"}, "x", {"", "pathcount: argument \"graph.txt\" is" + unread, 1}},
@@ -483,13 +498,52 @@ TEST(Cli, OptionsAndArgumentsNotRead) {
       {{"--strict"}, spaced, {"", "pathcount: " + spacedwhy, 1}},
       {{"--strict"}, "4\n2 2 3\n1 4\n", {"", "pathcount: " + shortwhy, 1}},
       {{"--strict"}, diamond + "junk\n", {"", "pathcount: " + afterwhy, 1}},
+      {{"--strict"}, "", {"", nocount.substr(0, 11) + nocount.substr(20), 1}},
+      {{"--strict"}, " \n\n", {"", nocount.substr(0, 11) + nocount.substr(20), 1}},
+      {{"--strict"}, "0\nanything\n",
+       {"", "pathcount: line 2 \"anything\" follows the 0 node lines and is not read; likely a line too many above it,"
+            " or a node count too small\n", 1}},
   };
+  // Unknown options, refused before anything is read: a typo must not
+  // pass for an operand (and turn --strict off).
+  for (const char *typo : {"--stict", "-V", "--bogus", "--strict=1", "--vers", "--help=yes", "-x", "--\t"}) {
+    std::string quoted;
+    for (const char *x = typo; *x; x++) quoted += *x == '\t' ? "\\t" : std::string(1, *x);
+    const outcome refused{"", "pathcount: unknown option \"" + quoted + "\": pathcount --help lists the options\n", 2};
+    EXPECT_EQ(run("x", {typo}), refused) << typo;
+    EXPECT_EQ(run(diamond, {typo, "--help"}), refused) << typo << " before --help";
+    EXPECT_EQ(run(diamond, {"graph.txt", typo}), refused) << typo << " after an operand";
+  }
+  EXPECT_EQ(run(diamond, {"--help", "--bogus"}), (outcome{usage(), "", 0})) << "--help first";
   for (const auto &k : rows) {
     std::string name;
     for (const std::string &a : k.args) name += " " + a;
     EXPECT_EQ(run(k.in, k.args, {"POSIXLY_CORRECT=1", "LC_ALL=C"}), k.want) << "pathcount" << name;
   }
   EXPECT_NE(usage(), "");
+}
+
+// Text after the node lines that a pipe brings late (the writer pauses
+// after the node lines, or inside the text): the same outcome as the same
+// bytes at once, with and without --strict, since the warning and the
+// line it quotes are decided only once the input has ended or shows them.
+TEST(Cli, TextAfterTheNodeLinesComingLateReadsAsAtOnce) {
+  const struct {
+    const char *first, *later;  // printf formats: what comes at once, and after a pause
+  } rows[] = {
+      {"2\\n1 2\\n0\\n", "extra\\n"},
+      {"2\\n1 2\\n0\\n\\n \\n", "5 6\\n"},
+      {"2\\n1 2\\n0\\nex", "tra text of more than a quote shows\\n"},
+      {"0\\n", "late\\n"},
+      {"2\\n1 2\\n0\\n", "\\n\\n"},  // blank lines only: no warning
+  };
+  for (const auto &x : rows)
+    for (const std::string args : {"", " --strict"}) {
+      const std::string now = "printf '" + std::string(x.first) + std::string(x.later) + "'";
+      const std::string late = "(printf '" + std::string(x.first) + "'; sleep 0.3; printf '" + x.later + "')";
+      EXPECT_EQ(shell(late + " | \"$PATHCOUNT\"" + args), shell(now + " | \"$PATHCOUNT\"" + args))
+          << x.first << " then " << x.later << args;
+    }
 }
 
 TEST(Cli, TerminalIsToldHowToEndTheInput) {

@@ -113,16 +113,17 @@ std::set<int> statuses(const std::string &doc, const std::string &head) {
 // each comes as the README says.
 TEST(Docs, ExitStatusesAreTheProgramsOwn) {
   const std::string readme = contents(SOURCE_DIR "/README.md"), man = contents(SOURCE_DIR "/docs/pathcount.1");
-  EXPECT_EQ(statuses(readme, "\n## Output and exit status\n"), (std::set<int>{0, 1, 141, 255}));
+  EXPECT_EQ(statuses(readme, "\n## Output and exit status\n"), (std::set<int>{0, 1, 2, 141, 255}));
   const std::string help = run("", {"--help"}).out;
-  for (const char *said : {"Exit status: 0 with the count; 1 when", "; 255 when"})
+  for (const char *said : {"Exit status: 0 with the count; 1 when", "; 2 for an unknown\noption", "; 255 when"})
     EXPECT_NE(help.find(said), std::string::npos) << said;
   std::set<int> listed;
   for (size_t i = man.find(".SH EXIT STATUS"), stop = man.find(".SH ", i + 1); (i = man.find(".TP\n.B ", i + 1)) < stop;)
     listed.insert((int)strtol(man.c_str() + i + 7, nullptr, 10));
-  EXPECT_EQ(listed, (std::set<int>{0, 1, 255}));
+  EXPECT_EQ(listed, (std::set<int>{0, 1, 2, 255}));
   EXPECT_EQ(run(diamond).status, 0);
   EXPECT_EQ(run("x").status, 1);
+  EXPECT_EQ(run(diamond, {"--stict"}).status, 2);
   if (!crlf_binary()) {  // wine shows no signal as a shell does
     EXPECT_EQ(shell("(sleep 0.2; \"$PATHCOUNT\"; echo $? >&2) | true", diamond), (outcome{"", "141\n", 0}));
   }

@@ -154,10 +154,14 @@ TEST_F(Scale, LargeFileReadAsThroughAPipe) {
   // Standard input starts within the file, off any page boundary.
   EXPECT_EQ(shell("{ read -r skip; $PATHCOUNT; }", "skipped\n" + g), right);
   // And it is left where reading left it, as reads would have left it:
-  // past the one block that held all the node lines.
-  const std::string rest = std::string(3 << 20, '\n') + "tail\n";
+  // past the one block that held all the node lines and the line after
+  // them that the warning names.
+  const std::string rest = "tail\n" + std::string(3 << 20, '\n');
   if (!crlf_binary()) {  // where the verdict would take cat's line feeds for a wrong line end
-    EXPECT_EQ(shell("{ $PATHCOUNT; cat; }", diamond + rest), (outcome{"2\n" + (diamond + rest).substr(1 << 20), "", 0}));
+    EXPECT_EQ(shell("{ $PATHCOUNT; cat; }", diamond + rest),
+              (outcome{"2\n" + (diamond + rest).substr(1 << 20),
+                       "pathcount: warning: line 6 \"tail\" follows the 4 node lines and is not read; likely a line too"
+                       " many above it, or a node count too small\n", 0}));
   }
 }
 
