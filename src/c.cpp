@@ -137,6 +137,7 @@ static char head[25];        // the first bytes of the input, for the refusals
 static struct {
   int rp;                    // its position in input[0, rd.have)
   long long spent;           // bytes it has passed over
+  long long blank;           // of them, blank space and leading zeros
   int line0;                 // the input line (1-based) the first node line begins on
   bool shared;               // the first node line begins on the node count's line
   int nhead;                 // bytes in head
@@ -419,9 +420,11 @@ static int peekc() {
 
 // Passes over the count read's next byte, counting its line feeds into
 // ct.line0 and keeping the line's first bytes in ct.pre; more than MAXT
-// bytes before the first node line are refused.
-static void step() {
-  if (++ct.spent > MAXT)
+// bytes of blank space and zeros (blank: the byte is one of them, not a
+// sign or a significant digit) before the first node line are refused.
+static void step(bool blank = true) {
+  ct.spent++;
+  if (blank && ++ct.blank > MAXT)
     fail(TEXT, "line %d: more than %d bytes of blank space and zeros around the node count", ct.line0, MAXT);
   const char x = input[ct.rp++];
   if (x == '\n') ct.line0++, ct.npre = 0;
@@ -444,7 +447,7 @@ static void getcount() {
   }
   bool neg = ch == '-';
   if (ch == '-' || ch == '+') {
-    step();
+    step(false);
     ch = peekc();
   }
   if (!is_digit((char)ch)) refusehead();
@@ -453,7 +456,7 @@ static void getcount() {
   int nd = sign;
   d[0] = '-';
   long long n = 0;
-  for (; is_digit((char)ch); step(), ch = peekc()) {
+  for (; is_digit((char)ch); step(nd == sign && ch == '0'), ch = peekc()) {
     if (nd == sign && ch == '0') continue;  // a leading zero
     if (nd == (int)sizeof d - 4) {  // an endless count: stop here
       memcpy(d + nd, "...", 3);
@@ -1095,7 +1098,7 @@ static void onstack(void (*phase)(void *)) {
 
 // Reads, builds, searches and prints: the phases after the start.
 static void phases(void *) {
-  if (io_isatty(0)) noteterminal();           // a user at a terminal is told how to end the input
+  if (io_isatty(0)) noteterminal();           // a user at a terminal is told how the graph is read there
   getinput();                                 // the count and the node lines, perhaps beside
   build();                                    // the graph store, from the lines as they are read
   endinput();                                 // the node lines read to their end
@@ -1605,8 +1608,8 @@ COLD static void refuseoption(const char *option) {
 
 // Tells a user at a terminal how the graph is read there.
 COLD static void noteterminal() {
-  say("the graph is read from the terminal until the end of input (%s); to count a file: pathcount < graph.txt",
-      io_eofkey);
+  say("the graph is read from the terminal and counted once its node lines are in (%s ends the input before);"
+      " to count a file: pathcount < graph.txt", io_eofkey);
   tell("");
 }
 

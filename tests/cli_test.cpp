@@ -122,6 +122,7 @@ const Case cases[] = {
      "pathcount: warning: line 2 \"anything\" follows the 0 node lines and is not read; likely a line too many above"
      " it, or a node count too small\n"},
     {"zero_nodes_then_blank_lines", "0\n\n \n", "0\n", ""},
+    {"zero_nodes_then_more_line_ends_than_nodes", "0\n" + std::string(MAXN + 64, '\n'), "0\n", ""},
     {"minus_zero_nodes", "-0\n", "0\n", ""},
     {"plus_sign", "+2\n1 2\n0\n", "1\n", ""},
     {"leading_zeros", "+0000000000000000000000000002\n1 2\n0\n", "1\n", ""},
@@ -552,8 +553,8 @@ TEST(Cli, TerminalIsToldHowToEndTheInput) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "2\n");
   EXPECT_EQ(r.err,
-            "pathcount: the graph is read from the terminal until the end of input (Ctrl-D); to count a file: "
-            "pathcount < graph.txt\n");
+            "pathcount: the graph is read from the terminal and counted once its node lines are in (Ctrl-D ends the"
+            " input before); to count a file: pathcount < graph.txt\n");
 }
 
 TEST(Cli, FailedReadIsReported) {

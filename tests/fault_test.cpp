@@ -49,8 +49,20 @@ TEST_F(Fault, FloodOfNulBytesIsRefused) {
 TEST_F(Fault, EndlessBlankSpaceIsRefused) {
   const std::string limit = " 67108864 bytes of blank space";
   EXPECT_REFUSED(shell("yes '' | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
-  EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108864: more than" + limit);
+  EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
   EXPECT_REFUSED(shell("(printf +; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 1: more than" + limit);
+}
+
+// The limit is exact: MAXT bytes of blank space and zeros around the
+// count (here line ends before it and one after it, and leading zeros)
+// are read, one more is refused; the sign and the count's own digits
+// are not blank space.
+TEST_F(Fault, BlankSpaceLimitIsExact) {
+  const std::string more = "pathcount: line " + std::to_string(MAXT + 1) + ": more than " + std::to_string(MAXT) +
+                           " bytes of blank space and zeros around the node count\n";
+  EXPECT_EQ(run(std::string(MAXT - 1, '\n') + "1\n0\n"), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(run(std::string(MAXT, '\n') + "1\n0\n"), (outcome{"", more, 1}));
+  EXPECT_EQ(run(std::string(MAXT - 3, '\n') + "+001\n0\n"), (outcome{"1\n", "", 0}));
 }
 
 // Standard input a non-blocking pipe whose writer is slow: the read
