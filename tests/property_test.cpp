@@ -162,7 +162,8 @@ namespace {
 // Graphs from tens to over a thousand nodes, with wide nodes: searches
 // deeper than the main thread's share and batches of numbers crossed.
 // Each as written must print its count silently; numbered from 0 it
-// must be refused as such; with a blank line inserted before a node
+// must be refused as such (with its labels shuffled first, refused or
+// counted as the graph it reads as); with a blank line inserted before a node
 // line, or a trailing space after one, it must be refused, warned of,
 // or (where the mistake changes nothing) counted right.
 TEST_F(Property, CommonMistakesNeverGiveASilentWrongCount) {
@@ -195,6 +196,40 @@ TEST_F(Property, CommonMistakesNeverGiveASilentWrongCount) {
     }
   }
   EXPECT_GT(warned, 0);  // graphs that still read as graphs were met
+}
+
+// Graphs with their labels shuffled, then numbered from 0: read from 1,
+// each is refused where some node lists node 0 or the graph so read has
+// a cycle, and else counted as that graph, without a word (a file
+// numbered from 0 is told apart only where its shape shows it).
+TEST_F(Property, FilesNumberedFrom0AreRefusedOrReadAsAnotherGraph) {
+  std::mt19937 rng(33);
+  int silent = 0, refused = 0;
+  for (int round = 0; round < 400; round++) {
+    const size_t n = 2 + rng() % (round % 8 == 0 ? 300 : 6);
+    const Graph g = topological(rng, n, 3);
+    std::vector<size_t> label(n);
+    for (size_t i = 0; i < n; i++) label[i] = i;
+    std::shuffle(label.begin(), label.end(), rng);
+    Graph shuffled(n), from1(n);  // the graph relabelled; and as read from 1, less the edges to node 0
+    bool lists0 = false;
+    for (size_t i = 0; i < n; i++)
+      for (size_t x : g[i]) {
+        shuffled[label[i]].push_back(label[x]);
+        if (label[x] == 0) lists0 = true;
+        else from1[label[i]].push_back(label[x] - 1);
+      }
+    const std::string as0 = text(shuffled, false, 0), want = lists0 ? "refuse" : oracle(from1, false);
+    const outcome r = run(as0);
+    if (want == "refuse") {
+      EXPECT_REFUSED(r, "") << as0;
+    } else {
+      EXPECT_EQ(r, (outcome{want, "", 0})) << as0;
+    }
+    silent += r.status == 0, refused += r.status == 1;
+  }
+  EXPECT_GT(silent, 0);  // both kinds were met
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
