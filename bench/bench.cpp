@@ -5,8 +5,10 @@
 // so that drift in the machine's speed hits all of them alike; every
 // run's output must match the first program's. Also the median of the
 // run-by-run ratios.
-// Usage: bench [--pipe] RUNS INPUT PROGRAM...; --pipe gives each program
-// its input through `cat INPUT |` instead of as a file. BENCH_RUNS=K in the environment
+// Usage: bench [--row NAME] [--pipe] RUNS INPUT PROGRAM...; --pipe gives
+// each program its input through `cat INPUT |` instead of as a file;
+// --row prints instead one line, named NAME, of the first program's
+// figures and its ratios to the second (the table bench/run prints). BENCH_RUNS=K in the environment
 // makes it K * RUNS / 11 runs (bench/run sets it to scale both rows).
 #include <algorithm>
 #include <cerrno>
@@ -95,6 +97,11 @@ static sample once(const char *prog, const char *input) {
 }
 
 int main(int argc, char **argv) {
+  const char *row = nullptr;  // --row NAME: one line of the table
+  if (argc > 2 && strcmp(argv[1], "--row") == 0) {
+    row = argv[2];
+    argv += 2, argc -= 2;
+  }
   if (argc > 1 && strcmp(argv[1], "--pipe") == 0) {
     piped = true;
     argv++, argc--;
@@ -129,9 +136,11 @@ int main(int argc, char **argv) {
   for (int p = 0; p < np; p++) once(argv[3 + p], input);  // warm-up
   for (long r = 0; r < runs; r++)
     for (int p = 0; p < np; p++) all[(size_t)p].push_back(once(argv[3 + p], input));
-  printf("%s%s: %.2f MB, %ld alternating runs each\n", piped ? "cat " : "", input, mb, runs);
-  printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median ms", "min ms", "max ms", "peak MiB", "MB/s",
-         "output");
+  if (!row) {
+    printf("%s%s: %.2f MB, %ld alternating runs each\n", piped ? "cat " : "", input, mb, runs);
+    printf("%-28s %10s %10s %10s %12s %10s  %s\n", "program", "median ms", "min ms", "max ms", "peak MiB", "MB/s",
+           "output");
+  }
   std::vector<double> med((size_t)np);
   for (int p = 0; p < np; p++) {
     auto &v = all[(size_t)p];
@@ -148,15 +157,22 @@ int main(int argc, char **argv) {
     med[(size_t)p] = w[w.size() / 2];
     std::string out = v[0].out;
     if (!out.empty() && out.back() == '\n') out.pop_back();
-    printf("%-28s %10.3f %10.3f %10.3f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p] * 1e3, w.front() * 1e3, w.back() * 1e3,
-           (double)rss / 1024.0, mb / med[(size_t)p], out.c_str());
+    if (row && p == 0)
+      printf("%-14s %7.2f %6ld %10.3f %10.3f %10.3f %9.1f %8.1f", row, mb, runs, med[0] * 1e3, w.front() * 1e3,
+             w.back() * 1e3, (double)rss / 1024.0, mb / med[0]);
+    if (!row)
+      printf("%-28s %10.3f %10.3f %10.3f %12.1f %10.1f  %s\n", argv[3 + p], med[(size_t)p] * 1e3, w.front() * 1e3,
+             w.back() * 1e3, (double)rss / 1024.0, mb / med[(size_t)p], out.c_str());
   }
   for (int p = 1; p < np; p++) {
     std::vector<double> pair;  // run by run: robust to drift in the machine's speed
     for (long r = 0; r < runs; r++) pair.push_back(all[0][(size_t)r].wall / all[(size_t)p][(size_t)r].wall);
     std::sort(pair.begin(), pair.end());
-    printf("ratio of medians %s / %s: %.3f (median of the run-by-run ratios %.3f)\n", argv[3], argv[3 + p],
-           med[0] / med[(size_t)p], pair[pair.size() / 2]);
+    if (row && p == 1) printf(" %8.3f %8.3f", med[0] / med[1], pair[pair.size() / 2]);
+    if (!row)
+      printf("ratio of medians %s / %s: %.3f (median of the run-by-run ratios %.3f)\n", argv[3], argv[3 + p],
+             med[0] / med[(size_t)p], pair[pair.size() / 2]);
   }
+  if (row) printf("\n");
   return 0;
 }

@@ -11,3 +11,9 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "")
 foreach(part IN LISTS parts)
   list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_PATHCOUNT_BUILD}" pathcount ${part} /)
 endforeach()
+
+# The archives' file times: those of the commit built (CMakeLists.txt),
+# where the caller sets none.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND CPACK_PATHCOUNT_EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${CPACK_PATHCOUNT_EPOCH}")
+endif()
