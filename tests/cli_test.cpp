@@ -409,6 +409,12 @@ const Case cases[] = {
     {"nul_after_the_head_is_no_utf16", std::string(24, ' ') + "1\0"s, "",  // the NUL is the head's 26th byte
      "pathcount: line 1 (node 1): successor count \"\\0\" (read as -48), a negative count; every byte but a space or"
      " a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"utf16_and_lone_carriage_returns", "2\0 1 2\r0\n"s, "",  // both said, "; " between them
+     "pathcount: the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text, ASCII or UTF-8"
+     " (Out-File -Encoding ascii); the input has carriage returns without a line feed after them (old Mac line ends),"
+     " and such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or CR LF"
+     " line ends; line 1 (node 1): successor count \"\\0\" (read as -48), a negative count; every byte but a space or"
+     " a line end is read as a digit, worth its signed byte value minus 48\n"},
     {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
      "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",
@@ -616,6 +622,14 @@ TEST(Cli, InputInPiecesReadsAsWhole) {
   std::vector<std::string> bytes;
   for (char x : diamond) bytes.emplace_back(1, x);
   EXPECT_EQ(run_pieces(bytes, 300), (outcome{"2\n", "", 0}));
+  // A quote that ends in a NUL byte, with a digit after it in the
+  // buffer (the zeros of a first block of leading zeros, read over by
+  // the next): the NUL is "\0", as nothing of the quote follows it.
+  const std::string zeros = std::string(3 << 19, '0') + "1\n0\n5" + "\0"s;
+  const outcome nul{"1\n", "pathcount: warning: line 3 \"5\\0\" follows the 1 node line and is not read; likely a line"
+                           " too many above it, or a node count too small\n", 0};
+  EXPECT_EQ(run(zeros), nul);
+  EXPECT_EQ(run_pieces({zeros.substr(0, 1 << 20), zeros.substr(1 << 20)}, 100000), nul);
 }
 
 // Runs of successors are checked eight at a time where the CPU allows:

@@ -90,6 +90,24 @@ TEST_F(Fault, PipeReadThroughStopsAndResumes) {
   EXPECT_EQ(run_pieces(blocks, 2000, STOPS), (outcome{"1\n", "", 0}));
 }
 
+// A refusal reads on only for the bytes it quotes and hints from that
+// were not read yet (the input's first 25): through a pipe that its
+// writer keeps open, with all of them read (after the count, as node
+// lines), it comes at once instead of waiting for the writer. And what
+// it reads on for is decided by standard input alone: with standard
+// output a terminal, the same line.
+TEST_F(Fault, RefusalReadsOnOnlyForWhatItQuotes) {
+  if (wrapped()) GTEST_SKIP() << "a wrapper's start takes longer than the bound here";
+  const std::string refused = "pathcount: line 2 (node 1): successor \"0\" is not a node between 1 and 2; nodes are"
+                              " numbered from 1\n";
+  EXPECT_EQ(shell("(printf '2\\n1'; sleep 0.2; printf ' 0\\n0\\n%20s\\n'; exec sleep 3) | timeout 2 \"$PATHCOUNT\""),
+            (outcome{"", refused, 1}));
+  if (crlf_binary()) return;  // a POSIX terminal
+  const outcome begins{"", "pathcount: line 1: the input begins with \"xyz\\n\", not with a node count\n", 1};
+  for (const char *to : {">/dev/null", ">/dev/ptmx"})
+    EXPECT_EQ(shell(std::string("(printf x; sleep 0.2; printf 'yz\\n') | \"$PATHCOUNT\" ") + to), begins) << to;
+}
+
 TEST_F(Fault, ResultToFullDiskOrClosedStdout) {
   for (const char *to : {">/dev/full", ">&-"}) {
     outcome r = shell(std::string("\"$PATHCOUNT\" ") + to, diamond);

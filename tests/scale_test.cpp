@@ -93,6 +93,9 @@ TEST_F(Scale, MistakesAtFullSizeQuoteTheirLines) {
       {"the first line one number too many", n + "\n0 0\n" + zeros,
        warning + "line 2 \"0 0\" holds more numbers than its count \"0\" says, so the nodes after it are read from the"
                  " wrong lines\n"},
+      {"the last line one number too many, past 16 MiB of text", n + "\n" + times(std::string(32, '0') + "\n", MAXN - 1) + "0 7\n",
+       warning + "line " + std::to_string(MAXN + 1) + " \"0 7\" holds more numbers than its count \"0\" says, and the"
+                 " rest of the line is not read\n"},  // where its end's top byte is not 0
       {"the last line one number too many", n + "\n" + zeros + "0 7\n",
        warning + "line " + std::to_string(MAXN + 1) + " \"0 7\" holds more numbers than its count \"0\" says, and the"
                  " rest of the line is not read\n"},
