@@ -9,10 +9,12 @@
 // reached by following first-listed successors. Standard input is read
 // as a DOS text stream (textin.h); only the N node lines are read. A
 // cycle anywhere is refused, also where the start node does not reach.
-// Where the text shows a likely mistake in a graph it counts (a line
-// whose numbers do not match its count, missing lines, text after the
-// node lines), one warning line follows the count. Arguments are not
-// read, but --help and --version are answered.
+// Where the text shows a likely mistake in a graph it counts (no count
+// at all, a line whose numbers do not match its count, missing lines,
+// text after the node lines), one warning line follows the count. The
+// operands are not read (and warned of); --help, --version and --strict
+// are taken, any other option refused. A file changed by another
+// program while it is read is refused.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors,
 // with a reader thread beside the build on large input; memory 107 MiB
@@ -21,7 +23,8 @@
 // before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
-// cannot count or a failed read or write; 255 with one such line when
+// cannot count or a failed read or write; 2 with one for an unknown
+// option; 255 with one such line when
 // the arrays or the search stack cannot be had (before reading; where
 // the system refuses the stack's thread, after).
 // Tested: tests/cli_test.cpp (reading rules, refusals and warnings, whole
