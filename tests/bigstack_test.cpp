@@ -75,6 +75,11 @@ TEST(Bigstack, MainStackIsTheLimitSet) {
     if (n != RLIM_INFINITY && was.rlim_max != RLIM_INFINITY && n > was.rlim_max) continue;
     if (n == RLIM_INFINITY && was.rlim_max != RLIM_INFINITY) continue;
     ASSERT_EQ(setrlimit(RLIMIT_STACK, &r), 0) << n;
+    struct rlimit now;
+    if (getrlimit(RLIMIT_STACK, &now) != 0 || now.rlim_cur != n) {
+      (void)setrlimit(RLIMIT_STACK, &was);
+      GTEST_SKIP() << "an emulator (qemu-user) that keeps the stack limit to itself";
+    }
     EXPECT_EQ(stack_main(), n == RLIM_INFINITY ? SIZE_MAX : (size_t)n);
   }
   ASSERT_EQ(setrlimit(RLIMIT_STACK, &was), 0);

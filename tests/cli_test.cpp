@@ -415,6 +415,15 @@ const Case cases[] = {
      " and such a carriage return ends no line, so the text on its two sides is read as one: save it with LF or CR LF"
      " line ends; line 1 (node 1): successor count \"\\0\" (read as -48), a negative count; every byte but a space or"
      " a line end is read as a digit, worth its signed byte value minus 48\n"},
+    {"sign_alone", "+", "", "pathcount: line 1: the input begins with \"+\", not with a node count\n"},
+    {"part_of_a_byte_order_mark_is_none", "\xef\xbb" "4\n", "",
+     "pathcount: line 1: the input begins with \"\\xef\\xbb4\\n\", not with a node count\n"},
+    {"leading_0xff_is_no_mark", "\xff" "4\n", "",
+     "pathcount: line 1: the input begins with \"\\xff4\\n\", not with a node count\n"},
+    {"count_line_shared_and_long", "4 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n1 3\n1 4\n0\n", "1\n",
+     "pathcount: warning: line 1 \"4 1 2 0 0 0 0 0 0 0 ...\" holds more than the node count: the text after the count"
+     " begins the first node's line, which holds more numbers than its count \"1\" says, so the nodes after it are"
+     " read from the wrong lines\n"},
     {"leading_0xfe_is_no_mark", "\xfe" "4\n", "",
      "pathcount: line 1: the input begins with \"\\xfe4\\n\", not with a node count\n"},
     {"utf8_byte_order_mark", "\xef\xbb\xbf" + diamond, "",

@@ -68,13 +68,15 @@ TEST_F(Fault, BlankSpaceLimitIsExact) {
 // Standard input a non-blocking pipe whose writer is slow: the read
 // that finds nothing yet fails, and that is refused, never taken for
 // the end of the input (missing lines). Before the count, in the first
-// block's node lines, and on the reader thread past the first block.
+// block's node lines, on the reader thread past the first block, and
+// after the node lines.
 TEST_F(Fault, NonBlockingPipeIsRefusedAsAFailedRead) {
   if (crlf_binary()) GTEST_SKIP() << "a POSIX pipe's flag, which the Windows runtime does not see";
   const outcome eagain{"", "pathcount: cannot read the input: Resource temporarily unavailable\n", 1};
   const std::string big = chain(200000);  // 1.5 MB; its first MiB, a whole first block, fits in the pipe
   const std::vector<std::string> cuts[] = {
-      {"", diamond}, {"4\n2 2 3\n", "1 4\n1 4\n0\n"}, {big.substr(0, 1 << 20), big.substr(1 << 20)}};
+      {"", diamond}, {"4\n2 2 3\n", "1 4\n1 4\n0\n"}, {big.substr(0, 1 << 20), big.substr(1 << 20)},
+      {diamond, "5\n"}};  // after the node lines, read on for what follows them
   for (const auto &pieces : cuts)
     EXPECT_EQ(run_pieces(pieces, 300000, NONBLOCK), eagain) << pieces[0].size() << " bytes at first";
 }
