@@ -1617,9 +1617,9 @@ COLD static void noteterminal() {
 }
 
 // Writes the warning of what the text shows of a likely mistake in a
-// graph that is counted: the first node line whose numbers do not match
-// its count (or that is missing), else the first text after the node
-// lines.
+// graph that is counted: that it holds no count at all; else the first
+// node line whose numbers do not match its count (or that is missing);
+// else the first text after the node lines.
 COLD static void saymistake() {
   if (ct.none) {
     say("the input holds no node count (it is empty, or blank space only), and reads as a graph of no nodes");
