@@ -161,12 +161,15 @@ TEST_F(Fault, FullDepthUnderTinyStackLimit) {
   EXPECT_EQ(r.out, "1\n");
 }
 
-// Under every stack limit (ulimit -s) at which the program starts at all
-// (below about 16 KiB the loader itself faults, as /bin/true does),
-// each input gives what it gives without a limit: the count, or its one
-// refusal line; never a signal. A search of up to 1,024 nodes runs on
-// the main thread where its stack may grow to 1 MiB, else all of the
-// run moves to the search stack.
+// Under every stack limit (ulimit -s) at which the program starts
+// safely, each input gives what it gives without a limit: the count, or
+// its one refusal line; never a signal. A search of up to 1,024 nodes
+// runs on the main thread where its stack may grow to 1 MiB, else all of
+// the run moves to the search stack. (Below about 16 KiB the loader
+// itself faults, as /bin/true does, some runs and not others: where the
+// stack starts is random. So the sweep starts at 24 KiB, where 1.3.2
+// still died of a chain of 1,024 nodes, and at 48 KiB under the
+// sanitizers, whose runtimes start on that stack too.)
 TEST_F(Fault, EveryStackLimitCountsOrSaysOneLine) {
   if (wrapped()) GTEST_SKIP() << "under a wrapper the limit binds the wrapper, not the program's stack";
   std::string dag = "1000\n";  // each node to the next two: deep and wide
@@ -177,7 +180,13 @@ TEST_F(Fault, EveryStackLimitCountsOrSaysOneLine) {
   for (const std::string &in : inputs) want.push_back(run(in));
   ASSERT_EQ(want[4].status, 1) << want[4].err;  // the cycle's refusal
   ASSERT_EQ(want[5].status, 0) << want[5].err;  // a count with its warning
-  for (int kib : {16, 20, 24, 28, 32, 48, 64, 128, 512, 1020, 1024, 1028, 4096}) {
+#if defined(PAGES_ASAN) || defined(DEPTH_TSAN)
+  const int least = 48;
+#else
+  const int least = 24;
+#endif
+  for (int kib : {24, 28, 32, 48, 64, 128, 512, 1020, 1024, 1028, 4096}) {
+    if (kib < least) continue;
     const std::string limit = "ulimit -s " + std::to_string(kib) + " && exec \"$PATHCOUNT\"";
     if (shell(limit + " --version").status != 0) continue;  // the program does not start
     for (size_t i = 0; i < std::size(inputs); i++)
