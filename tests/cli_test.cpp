@@ -554,11 +554,12 @@ TEST(Cli, TextAfterTheNodeLinesComingLateReadsAsAtOnce) {
       {"2\\n1 2\\n0\\n", "\\n\\n"},  // blank lines only: no warning
   };
   for (const auto &x : rows)
-    for (const std::string args : {"", " --strict"}) {
-      const std::string now = "printf '" + std::string(x.first) + std::string(x.later) + "'";
-      const std::string late = "(printf '" + std::string(x.first) + "'; sleep 0.3; printf '" + x.later + "')";
-      EXPECT_EQ(shell(late + " | \"$PATHCOUNT\"" + args), shell(now + " | \"$PATHCOUNT\"" + args))
-          << x.first << " then " << x.later << args;
+    for (const char *args : {"", " --strict"}) {
+      const std::string into = std::string(" | \"$PATHCOUNT\"") + args;
+      std::string now = "printf '", late = "(printf '";
+      now.append(x.first).append(x.later).append("'").append(into);
+      late.append(x.first).append("'; sleep 0.3; printf '").append(x.later).append("')").append(into);
+      EXPECT_EQ(shell(late), shell(now)) << x.first << " then " << x.later << args;
     }
 }
 
