@@ -927,8 +927,10 @@ static inline int copyrun(const uint32_t *s, int take, int *to, unsigned char *m
 // where its line does: one compare a node (a line whose end is not yet
 // known ends past the text handed over, so past its last number). The
 // hot loop works on locals only (the arrays' addresses too): its byte
-// stores into v may alias any global.
-static void build() {
+// stores into v may alias any global. Kept out of line: inlined into
+// phases, GCC 12 kept less of it in registers (4 instructions more a node
+// on the chain, 2% of the run).
+__attribute__((noinline)) static void build() {
   const int nc = c;
   int n = m;       // entries used in e
   int first = nc;  // apart
