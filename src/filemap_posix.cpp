@@ -74,10 +74,7 @@ char *fmap(int fd, size_t most, size_t *len, const char *cut, size_t n) {
   return base + skip;
 }
 
-bool fmap_same() {
-  filestamp now;
-  return keep < 0 || (io_stamp(keep, &now) && now == stamp0);  // where it cannot tell: changed
-}
+bool fmap_same() { return keep < 0 || io_same(keep, stamp0); }
 
 void fmap_used(int fd, size_t used) { (void)lseek(fd, (off_t)used, SEEK_CUR); }
 

@@ -44,6 +44,13 @@ struct filestamp {
 // unchanged, when fd is something else or the system cannot tell.
 bool io_stamp(int fd, filestamp *s);
 
+// Tells whether the regular file fd reads still has the stamp was: no
+// other program has changed it since (false where the system cannot tell).
+inline bool io_same(int fd, const filestamp &was) {
+  filestamp now;
+  return io_stamp(fd, &now) && now == was;
+}
+
 // Reads up to n bytes into b. Returns the count, 0 at the end of the
 // file, -1 on an error (errno set); an interrupted call is repeated.
 long io_read(int fd, void *b, size_t n);

@@ -23,16 +23,10 @@ char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
   return t->map = fmap(t->fd, most, &t->len, cut, n);
 }
 
-// Tells whether the file read is as it was at the start, while fd is open.
-static bool unchanged(const textin *t) {
-  filestamp now;
-  return io_stamp(t->fd, &now) && now == t->st;
-}
-
 bool tin_same(const textin *t) {
   if (t->map) return fmap_same();
   if (!t->stamped) return true;  // a pipe or a terminal: nothing to compare
-  return t->fd >= 0 ? unchanged(t) : !t->changed;
+  return t->fd >= 0 ? io_same(t->fd, t->st) : !t->changed;
 }
 
 void tin_drop(textin *t) {
@@ -42,7 +36,7 @@ void tin_drop(textin *t) {
 
 void tin_close(textin *t) {
   if (t->map) fmap_used(t->fd, t->pos);
-  else if (t->stamped && t->fd >= 0) t->changed = !unchanged(t);
+  else if (t->stamped && t->fd >= 0) t->changed = !io_same(t->fd, t->st);
   if (t->fd >= 0) io_close(t->fd);
   t->fd = -1;
   t->end = true;
