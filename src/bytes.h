@@ -279,6 +279,17 @@ static inline bool alldigits8(uint64_t x, int len) {
   return (x & hi) == want && ((x + 0x0606060606060606) & hi) == want;
 }
 
+// Returns how many of the low bytes of x are '0' to '9' before the
+// first that is not (8 where all are): a byte whose high nibble is not 3,
+// or not 3 once 6 is added, is no digit (a carry out of a byte only
+// reaches those after it, past the first that is no digit).
+static inline int digitrun8(uint64_t x) {
+  const uint64_t hi = 0xf0f0f0f0f0f0f0f0, want = 0x3030303030303030, low7 = 0x7f7f7f7f7f7f7f7f;
+  const uint64_t odd = ((x & hi) ^ want) | (((x + 0x0606060606060606) & hi) ^ want);  // non-zero bytes: no digit
+  const uint64_t stop = (((odd & low7) + low7) | odd) & ~low7;  // each such byte's high bit
+  return stop ? std::countr_zero(stop) >> 3 : 8;
+}
+
 // Returns the value of the token text b[0, len): every byte a digit worth
 // its signed value minus 48, in 32-bit wrap-around. Up to 8 true digits,
 // the common case, are read as one word; anything else byte by byte. At

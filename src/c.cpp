@@ -53,22 +53,21 @@
 #include "pages.h"
 #include "sysio.h"
 #include "textin.h"
-#include "worker.h"
+#include "crew.h"
 
 #ifndef PATHCOUNT_FUZZ
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
-  CHUNK = 1 << 15,      // separators the reader thread finds into a chunk, at most
-  SMALL = 1 << 12,      // and the build, when it finds them itself
+  PIECE = 1 << 20,      // bytes of node-line text worth a thread of the split build
 };
 #else
-// The fuzz target's inputs are small: with blocks and chunks as small,
-// they are mapped, read beside the build and handed over in many chunks.
-enum : int { BLOCK = 16, CHUNK = 128, SMALL = 64 };
+// The fuzz target's inputs are small: with blocks and pieces as small,
+// they are mapped, read in many blocks and built over several threads.
+enum : int { BLOCK = 16, PIECE = 16 };
 #endif
 enum : int {
   BATCH = 1024,         // numbers the token reader parses at a time
-  NCHUNK = 16,          // chunks filled ahead of the build, at most
+  MAXCREW = 8,          // threads the split build runs on, at most
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
@@ -77,14 +76,11 @@ static const int SHALLOW = 1024;  // node counts whose search runs on the main t
 static const size_t MAINSTACK = (size_t)1 << 20;  // a main stack limit under which all runs on the search stack
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
 enum { WIDE = 10 };  // separator offsets the wide token reader writes per window, used or not
-// What the constants must keep: a chunk is filled while one more
-// window's separators (at most 64) fit (fill), so a chunk smaller than a
-// window is never filled and the build would wait for it for ever; the
-// build's own chunks are chunks too; the ring holds at least one; a
-// window's offsets written ahead stay in the room of 63 past a batch.
-static_assert(SMALL >= 64 && SMALL <= CHUNK, "a chunk the build fills holds a window's separators, in a chunk");
-static_assert(NCHUNK >= 1, "the ring holds a chunk");
+// What the constants must keep: a window's offsets written ahead stay in
+// the room of 63 past a batch; the split build has a thread and a piece
+// of at least a byte.
 static_assert(WIDE <= 64, "the offsets written ahead fit in a batch's room");
+static_assert(MAXCREW >= 1 && PIECE >= 1, "the split build has a thread and a piece");
 static_assert(BLOCK >= 1 && (int)BLOCK <= (int)MAXT, "a read takes at least a byte, into the text");
 
 // Code that runs only to explain a refusal: kept apart from the hot code.
@@ -156,16 +152,14 @@ static struct {
   int have;                  // bytes of input filled by reads
   int scan;                  // where the search for line ends stands in input
   int found;                 // node lines whose ends are in eol
-  int err;                   // errno of a read of the node lines that failed; 0 when none did
-  bool toolong;              // the node lines pass MAXT bytes
   int nlines;                // node lines the input holds, the last perhaps without its line feed
   int tail;                  // where text other than blank space follows the node lines, in what
                              // was read; have when none does
   char past;                 // the byte that the sentinel at end replaced
-} rd;                        // the reading of the node lines: the reader thread's while it runs
+} rd;                        // the reading of the node lines
 static int p;                // the token reader's position in input, always forward
 static uint32_t qbuf[BATCH + 64];  // separators the token reader finds itself; room for a window past BATCH
-static const uint32_t *qs = qbuf;  // where the numbers being parsed end, and UNCLEAN: in qbuf or in sq
+static const uint32_t *qs = qbuf;  // where the numbers being parsed end, and UNCLEAN
 static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
 struct sweep {               // a search for separators, 64 bytes (a window) at a time
   int wb;                    // where the next window starts, a multiple of 64
@@ -174,67 +168,6 @@ struct sweep {               // a search for separators, 64 bytes (a window) at 
 };
 static sweep sw;             // the search for the separators of the node-line text
 
-// Reading beside the build: the reader thread reads the node lines after
-// the first block and finds their line ends; the separators are found
-// into chunks, which the build takes in order, by the reader while the
-// build is busy and by the build when it would wait. The rules of the
-// hand-over (the lock is worker.h's):
-//  - Owners. hand is shared: read and written under the lock only, but
-//    for the members its comments name. The reader publishes
-//    hand.text = rd.have, hand.lines = rd.found (c once done) and
-//    hand.done together, in offer; the build sets hand.quit. bd is the
-//    build's own, but bd.beside, which is the main thread's: set before
-//    the reader starts, cleared after it is joined. The reader's state
-//    (rd, end) is read by the build only as published, or after the
-//    join.
-//  - The search. hand.who says who has it (NOBODY, READER, BUILD); it
-//    is taken (take) and given back (give) under the lock. Its holder
-//    alone uses sw and fills chunk hand.given, without the lock, up to
-//    sw.lim = lastbyte() at the take: bytes the reader has published
-//    and no longer writes (7 past lim included, for tokval).
-//  - The ring. 0 <= hand.given - hand.back <= NCHUNK. Chunks hand.back
-//    to hand.given - 1 are handed over, the build's to read; chunk k is
-//    in sq[slot(k)]. The build holds chunk hand.back while bd.held
-//    and hands it back by hand.back++. The reader fills only while the
-//    ring has room; the build fills only when it has nothing to take
-//    (hand.given == hand.back).
-//  - With each chunk, hand.ends gives the node lines whose ends were in
-//    eol when its search was taken; the build copies it into bd.known.
-//    A line not among them ends past every byte the chunk covers, so
-//    the hot test "q1 >= bd.known" in build rightly takes such a node's
-//    numbers for ending before its line does, and eol[q1] is read only
-//    below bd.known, for lines published before the build took the
-//    chunk.
-//  - Waiting. hand.reader_waits and hand.build_waits say that the reader
-//    or the build waits on the condition (await); whoever changes what
-//    the other waits for wakes it (the build wakes a reader waiting for
-//    room only once half the ring is free: a wake-up costs). hand.quit
-//    tells the reader that no more chunks are wanted: it then reads on
-//    to the end of the node lines, and stops.
-//  - After endinput joins the reader, everything is the build's.
-static uint32_t (*sq)[CHUNK];  // the ring's chunks of separators (NCHUNK)
-enum holder { NOBODY, READER, BUILD };
-static struct {
-  int text;                  // bytes of node-line text read and scanned for line ends, as published
-  int lines;                 // node lines whose ends are in eol, as published
-  bool done;                 // reading has ended: the text is input[0, end]
-  bool quit;                 // the build has stopped and needs no more chunks
-  holder who;                // who searches for separators now
-  int held_lines;            // lines when the search was taken: given with the chunk it fills
-  int given;                 // chunks handed over; the holder alone writes it, and reads it without the lock
-  int back;                  // chunks the build has used up and handed back; the build reads it without the lock
-  int seps[NCHUNK];          // separators in each chunk handed over, by slot
-  int ends[NCHUNK];          // node lines whose ends the build may read in eol, for each
-  bool reader_waits;         // the reader waits for room or for the search
-  bool build_waits;          // the build waits for a chunk
-} hand;                      // the hand-over between the two threads
-static struct {
-  bool beside;               // the reader thread runs: set before it starts, cleared once it is joined
-  int known;                 // node lines whose ends the build may read in eol
-  bool ended;                // reading has ended, and what it refused is refused
-  int pos, n;                // in the chunk it holds, the next separator and how many there are
-  bool held;                 // it holds chunk hand.back
-} bd;                        // the build's side of the hand-over: its own, but beside, which the reader reads
 
 static struct {
   bool strict;               // --strict: a warning is a refusal
@@ -311,66 +244,36 @@ void seam(const char *where, long long k);
 
 #ifdef PATHCOUNT_FUZZ
 // The fuzz target runs many inputs in one process: it takes a refusal
-// back to its own loop instead of the exit, and clears what a run touched
-// so that the next starts as from exec.
+// back to its own loop instead of the exit (pathcount_reset, at the end,
+// clears what a run touched).
 [[noreturn]] void pathcount_unwind();
-void pathcount_reset() {
-  const size_t n = (size_t)c;  // the arrays, as far as the run touched them
-  memset(g->ns, 0, n * sizeof g->ns[0]);
-  memset(g->nei, 0, n * sizeof g->nei[0]);
-  memset(g->v, 0, n * sizeof g->v[0]);
-  memset(g->res, 0, n * sizeof g->res[0]);
-  memset(g->eol, 0, n * sizeof g->eol[0]);
-  memset(g->e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
-  memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
-  memset(nums, 0, sizeof nums);
-  memset(qbuf, 0, sizeof qbuf);
-  memset(sq, 0, NCHUNK * sizeof *sq);
-  memset(head, 0, sizeof head);
-  tin_drop(&fn);
-  fn = {};  // each struct as at start
-  ct = {};
-  rd = {};
-  sw = {};
-  hand = {};
-  bd = {};
-  seen = {};
-  msg = {};
-  cut = {};
-  opt = {};
-  input = inbuf;  // the pointers into the arrays
-  qs = qbuf;
-  c = q1 = c1 = m = tc = p = end = 0;  // the driver's scalars
-}
 #endif
+
 
 /***
  *** Reading: the node count, then the node lines.
  ***/
 
-// Has the large arrays, once: the text, the chunks and the graph store.
+// Has the large arrays, once: the text and the graph store.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
-  const size_t bytes[] = {(size_t)MAXT + 64, (size_t)NCHUNK * CHUNK * sizeof(uint32_t), sizeof *g};
+  const size_t bytes[] = {(size_t)MAXT + 64, sizeof *g};
   void *at[std::size(bytes)];
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
     for (size_t b : bytes) all += b;
     cannothave("have the memory for the graph and its text", all);
   }
-  inbuf = (char *)at[0], sq = (uint32_t(*)[CHUNK])at[1], g = (store *)at[2];
+  inbuf = (char *)at[0], g = (store *)at[1];
   input = inbuf;
 }
 
 // The text is read in blocks straight into one buffer, or, for a file of
-// more than a block, mapped and read where it lies (filemap.h). Where the
-// first block does not hold every node line, a reader thread reads the
-// rest and finds its line ends, and the token reader's separators, which
-// it hands over in chunks, while the build takes the numbers (worker.h;
-// the hand-over's rules are above its state). Large arrays get huge
-// pages once the input shows that it uses them (pages.h).
-
-static int findseps(sweep &w, uint32_t *out, int cap);  // the token reader's search for separators
+// more than a block, mapped and read where it lies (filemap.h), each
+// block's line ends found as it comes, until the node lines are in; the
+// build then takes them whole (split over the CPUs, or by the token
+// reader). Large arrays get huge pages once the input shows that it uses
+// them (pages.h).
 
 // The huge-page policy: once the input shows that at least HUGEUSE
 // bytes (half a huge page) of array a will be used, huge pages are asked
@@ -516,113 +419,21 @@ static int lineends(int from, int &i) {
   return AVX2_OR(scanlines_avx2(from, i), scanlines<lf_mask>(from, i));
 }
 
-// With the lock held: the last byte the search may take: that of the
-// last window wholly read with 7 bytes after it, or the sentinel once
-// reading has ended. A number is read as the 8 bytes where it begins
-// (tokval), up to 7 past its separator: those must be bytes the reader
-// no longer writes.
-static int lastbyte() { return hand.done ? end : ((hand.text - 7) & ~63) - 1; }
-
-// With the lock held: tells whether text read waits to be searched for
-// separators, while nobody searches.
-static bool pending() { return hand.who == NOBODY && sw.wb <= lastbyte(); }
-
-// Where chunk k is in sq, hand.seps and hand.ends.
-static int slot(int k) { return k % NCHUNK; }
-
-// With the lock held: takes the search, up to the last byte it may take.
-static void take(holder who) {
-  hand.who = who;
-  sw.lim = lastbyte();
-  hand.held_lines = hand.lines;
-}
-
-// Without the lock, holding the search: finds the separators of the
-// windows taken into the next chunk, at most cap - 63; returns how many.
-static int fill(int cap) {
-  uint32_t *q = sq[slot(hand.given)];
-  int n = 0;
-  while (n <= cap - 64 && sw.wb <= sw.lim) n += findseps(sw, q + n, cap - 64 - n + 1);
-  SEAM("room", cap - n);  // the test build checks that the chunk held them
-  return n;
-}
-
-// With the lock held: hands the n separators filled over as the next
-// chunk, if any, and gives the search back; wakes the other thread.
-static void give(int n) {
-  if (n > 0) {
-    hand.seps[slot(hand.given)] = n;
-    hand.ends[slot(hand.given)] = hand.held_lines;
-    hand.given++;
-    INVARIANT(hand.given - hand.back <= NCHUNK);  // the ring: 0 <= given - back <= NCHUNK
-  }
-  hand.who = NOBODY;
-  if (hand.build_waits || hand.reader_waits) hand_wake();
-}
-
-// With the lock held: takes the search for who, fills the next chunk,
-// at most cap, without the lock, and hands it over.
-static void taketurn(holder who, int cap) {
-  [[maybe_unused]] const bool last = who == READER && hand.done;  // for the test build's seam
-  take(who);
-  hand_unlock();
-  SEAM("fill", last);
-  const int n = fill(cap);
-  SEAM("held", hand.who == who);  // the test build checks that nobody took the search meanwhile
-  hand_lock();
-  give(n);
-}
-
-// With the lock held: waits on the condition, with flag set meanwhile
-// so that whoever changes what the caller waits for wakes it.
-static void await(bool &flag) {
-  flag = true;
-  hand_wait();
-  flag = false;
-}
-
-// The reader's hand-over, after each read and once reading has ended
-// (done): the text read and its line ends; then it searches the text
-// for separators, a chunk at a time, while the build has other work;
-// where the build waits with nothing to take, or the ring is full, or
-// the build searches, reading on is worth more. Once reading has ended
-// it searches until all is searched, waiting for the build as needed.
-static void offer(bool done) {
-  hand_lock();
-  hand.text = rd.have;
-  hand.lines = done ? c : rd.found;
-  hand.done = done;
-  if (hand.build_waits) hand_wake();
-  while (!hand.quit && (hand.who != NOBODY || pending())) {
-    const bool busy = hand.who != NOBODY || hand.given - hand.back == NCHUNK;
-    if (!done && (busy || (hand.build_waits && hand.given == hand.back))) break;
-    if (busy) await(hand.reader_waits);
-    else taketurn(READER, CHUNK);
-  }
-  hand_unlock();
-}
-
 // Reads and scans the node lines on from where getinput left them, to
-// line c's end or the end of the input; notes in rd.err a read that
-// fails and in rd.toolong text past MAXT bytes, which endinput refuses.
-// Then sets end, rd.nlines and rd.tail; a line the input ends in keeps all its bytes;
-// missing lines are empty. Beside the build (the reader thread's body),
-// it hands over what it has read before each read and once it has
-// ended (offer).
-static void readlines(void *) {
+// line c's end or the end of the input, and refuses a read that fails
+// and text past MAXT bytes. Then sets end, rd.nlines and rd.tail; a line
+// the input ends in keeps all its bytes; missing lines are empty.
+static void readlines() {
   while (rd.found < c) {
-    if (bd.beside) offer(false);
     if (rd.have == MAXT) {  // full: only the end of the input may follow
       long k = tin_read(&fn, input + MAXT, 1);
-      if (k < 0) rd.err = errno;
-      rd.toolong = k > 0;
+      if (k < 0) refuseread(strerror(errno));
+      if (k > 0) refuselong();
       break;
     }
     long k = more(rd.have);
-    if (k <= 0) {
-      if (k < 0) rd.err = errno;
-      break;
-    }
+    if (k < 0) refuseread(strerror(errno));
+    if (k == 0) break;
     rd.have += (int)k;
     SEAM("read", rd.have);
     rd.scan = lineends(rd.scan, rd.found);
@@ -635,7 +446,7 @@ static void readlines(void *) {
   for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
   rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
-  if (bd.beside) offer(true);
+  sw.lim = end;
 }
 
 // Returns the byte of the text read at i (below rd.have), as the input
@@ -675,57 +486,11 @@ static void readtail() {
   }
 }
 
-// Ends reading: stops the reader thread, if one runs, and waits for it;
-// refuses what reading noted; then the token reader takes all the
-// node-line text itself.
-static void endinput() {
-  if (bd.ended) return;
-  if (bd.beside) {
-    hand_lock();
-    hand.quit = true;
-    hand_wake();
-    hand_unlock();
-    worker_join();
-    bd.beside = false;  // the token reader takes the rest itself, without the lock
-  }
-  bd.ended = true;
-  sw.lim = end;
-  bd.known = c;
-  if (rd.err != 0) refuseread(strerror(rd.err));
-  if (rd.toolong) refuselong();
-}
-
-// Hands back the chunk the build has used up, if it holds one, and
-// takes the next: one the reader filled, or, where none is ready and
-// nobody searches the text read, one it fills itself; else waits. False
-// once all is searched and taken (then ends reading).
-static bool nextchunk() {
-  hand_lock();
-  if (bd.held) {
-    hand.back++;
-    INVARIANT(hand.given - hand.back >= 0);
-    if (hand.reader_waits && hand.given - hand.back <= NCHUNK / 2) hand_wake();  // not at each chunk: a wake-up costs
-  }
-  while (hand.given == hand.back) {
-    if (pending()) taketurn(BUILD, SMALL);
-    else if (hand.done && hand.who == NOBODY) break;
-    else await(hand.build_waits);
-  }
-  bd.held = hand.given > hand.back;
-  bd.pos = bd.n = 0;
-  if (bd.held) bd.n = hand.seps[slot(hand.back)], bd.known = hand.ends[slot(hand.back)];
-  hand_unlock();
-  if (!bd.held) endinput();
-  return bd.held;
-}
 
 // Reads the count into c and the c node lines into input, and where each
-// line ends into eol (one past its line feed); sets end, rd.nlines and rd.tail.
-// Reads no further than those lines need. A file of more than a block
-// that fits in inbuf is mapped instead, and its text read in place.
-// Where the first block holds the count but not all the node lines, and
-// more text is to come, the rest is read on the reader thread while the
-// build takes what is read (nextchunk); else here, and reading ends.
+// line ends into eol (one past its line feed); sets end, rd.nlines and
+// rd.tail. Reads no further than those lines need. A file of more than a
+// block that fits in inbuf is mapped instead, and its text read in place.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
   char *map = nullptr;
@@ -744,18 +509,8 @@ static void getinput() {
   if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
   else input += ct.rp;
   rd.scan = lineends(0, rd.found);
-  if (rd.found < c && (size <= 0 || size > ct.spent + rd.have)) {
-    bd.beside = true;
-    hand.text = rd.have;
-    hand.lines = rd.found;
-    bigsuccessors(size > 0 ? size : (long long)MAXT);
-    bigpages(sq, NCHUNK * sizeof *sq, NCHUNK * sizeof *sq);
-    if (worker_start(readlines, nullptr) == 0) return;
-    bd.beside = false;  // no thread to be had: read here
-  }
-  readlines(nullptr);
+  readlines();
   bigsuccessors(end);
-  endinput();
 }
 
 /***
@@ -840,25 +595,18 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx
 #endif
 
 // Parses the next numbers into nums with the fastest form the CPU runs,
-// at most BATCH: from the chunks the reader thread hands over while it
-// runs, else from the token reader's own search. Returns how many. Past
-// the end of the text one 0, as a number the input ends before reads,
-// which ends past the text too.
+// at most BATCH. Returns how many. Past the end of the text one 0, as a
+// number the input ends before reads, which ends past the text too.
 static inline int more_numbers() {
   int n;
-  if (bd.beside && (bd.pos < bd.n || nextchunk())) {
-    n = bd.n - bd.pos < BATCH ? bd.n - bd.pos : BATCH;
-    qs = sq[slot(hand.back)] + bd.pos;
-    bd.pos += n;
-  } else if (p > end || sw.wb > sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
+  if (p > end || sw.wb > sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
     nums[0] = 0;
     qbuf[0] = (uint32_t)end + 1;
     qs = qbuf;
     return 1;
-  } else {
-    n = findseps(sw, qbuf, BATCH);
-    qs = qbuf;
   }
+  n = findseps(sw, qbuf, BATCH);
+  qs = qbuf;
   AVX2_OR(convert_avx2(n), convert(n));
   return n;
 }
@@ -924,9 +672,7 @@ static inline int copyrun(const uint32_t *s, int take, int *to, unsigned char *m
 // Builds the graph store from the token text, refusing what it cannot
 // hold: the counts through getnext, each node's successors as runs of
 // nums. Notes in seen.apart the first node whose last number does not end
-// where its line does: one compare a node (a line whose end is not yet
-// known ends past the text handed over, so past its last number). The
-// hot loop works on locals only (the arrays' addresses too): its byte
+// where its line does: one compare a node. The hot loop works on locals only (the arrays' addresses too): its byte
 // stores into v may alias any global. Kept out of line: inlined into
 // phases, GCC 12 kept less of it in registers (4 instructions more a node
 // on the chain, 2% of the run).
@@ -950,12 +696,167 @@ __attribute__((noinline)) static void build() {
       if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
       n += take, k.i += take, left -= take;
     }
-    if (__builtin_expect(q1 >= bd.known || (int)(qs[k.i - 1] & ~UNCLEAN) != ends[q1] - 1, 0) && first == nc)
+    if (__builtin_expect((int)(qs[k.i - 1] & ~UNCLEAN) != ends[q1] - 1, 0) && first == nc)
       first = q1;
     SEAM("node", q1);
   }
   m = n;
   seen.apart = first;
+}
+
+/***
+ *** The split build: the graph store built on several CPUs at once.
+ ***/
+
+// Where the node-line text is plain (digits, one space between the
+// numbers of a line, a line feed at its end: CR LF was made LF as it was
+// read) and each line holds the numbers its count says, the build is
+// split over the lines: each thread takes a piece of whole lines, found
+// from eol. A first pass reads each line's count and sums them, so that
+// each piece knows where its runs begin in e; a second reads its numbers
+// and writes ns, nei and e for its own nodes, and marks the nodes it
+// lists in a bit set of its own, which are merged into v once all are
+// done. Anything else in a piece (another byte, a blank line, a line
+// whose numbers do not match its count, a number that is no node, counts
+// past MAXE in all) gives the split up, and the token reader builds the
+// graph from the start, as the definition of what the text says: every
+// refusal and warning is then its own. While the threads run, each
+// writes only its own piece, its nodes' entries of ns and nei, its range
+// of e and its bit set; the text and eol are only read. (Marks in v
+// itself, shared, cost more than the rest of the build: a mark stored
+// to a line that other threads read moves it from CPU to CPU, and one
+// loaded first to spare the store misses the cache, v being larger than
+// it; a bit set of 64 KiB stays in it.)
+static struct piece {
+  int n0, n1;                // its nodes, [n0, n1): whole lines
+  long long runs;            // successors its lines' counts say (the first pass)
+  int e0;                    // where its runs begin in e
+  bool plain;                // its lines are plain and their numbers what the counts say, nodes all (the second)
+} pieces[MAXCREW];
+static uint64_t listed[MAXCREW][MAXN / 64];  // for each piece, bit x: one of its lines lists node x
+static int crewwant;         // threads a test asks the split build to run on; 0: as the text and the CPUs allow
+
+// Returns how many threads the build is split over: one for each PIECE
+// bytes of text, at most MAXCREW, the CPUs the process may use and the
+// nodes; below 2 the token reader builds. A test may ask for a number.
+static int crewsize() {
+  long long t = crewwant > 0 ? crewwant : end / PIECE;
+  if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
+  t = t < (long long)MAXCREW ? t : (long long)MAXCREW;
+  return (int)(t < c ? t : c);
+}
+
+// Returns the first node line that begins at or after offset at of the
+// text, c when none does.
+static int firstline(long long at) {
+  int lo = 0, hi = c;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (linestart(mid) >= at) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// Reads the plain number at text[at, last): its digits, up to a space
+// or to last, as x, moving at past them. False where it has no digit or
+// another byte ends it. Up to 7 digits are found and read in one word
+// (the text has room past its end); more, byte by byte, never past last.
+static inline bool plainnumber(const char *text, int &at, int last, uint32_t &x) {
+  const uint64_t w = word8(text + at);
+  const int len = digitrun8(w);
+  int q = at + len;
+  if (len < 8 && q <= last) {
+    if (len == 0 || (q < last && text[q] != ' ')) return false;
+    at = q, x = digits8(w, len);
+    return true;
+  }
+  uint32_t v = 0;
+  for (q = at; q < last; q++) {
+    const uint32_t d = (uint32_t)(unsigned char)text[q] - '0';
+    if (d > 9) break;
+    v = v * 10 + d;
+  }
+  if (q == at || (q < last && text[q] != ' ')) return false;
+  at = q, x = v;
+  return true;
+}
+
+// The first pass over piece k: sums the counts its lines begin with
+// (whatever they hold; the second pass reads them whole).
+static void sumcounts(void *, int k) {
+  piece &pc = pieces[k];
+  long long sum = 0;
+  for (int u = pc.n0; u < pc.n1; u++) {
+    int at = linestart(u);
+    uint32_t x = 0;
+    if (plainnumber(input, at, g->eol[u] - 1, x)) sum += x;  // below 2^32 a line: no overflow
+  }
+  pc.runs = sum;
+}
+
+// The second pass over piece k: reads its lines into ns, nei and e and
+// marks their successors, as long as the text is plain and each line
+// holds what its count says; plain says whether all were.
+static void buildpiece(void *, int k) {
+  piece &pc = pieces[k];
+  const char *const text = input;
+  const uint32_t nc = (uint32_t)c;
+  int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
+  const int *const ends = g->eol;
+  uint64_t *const mark = listed[k];
+  memset(mark, 0, ((size_t)c + 63) / 64 * sizeof *mark);
+  int n = pc.e0;
+  const int lim = pc.e0 + (int)pc.runs;
+  int at = linestart(pc.n0);
+  pc.plain = false;
+  for (int u = pc.n0; u < pc.n1; u++) {
+    const int last = ends[u] - 1;  // the line's line feed, or the sentinel
+    uint32_t x;
+    if (!plainnumber(text, at, last, x) || x > (uint32_t)(lim - n)) return;
+    counts[u] = (int)x;
+    starts[u] = n;
+    for (uint32_t left = x; left > 0; left--) {
+      if (at++ == last || !plainnumber(text, at, last, x) || --x >= nc) return;
+      runs[n++] = (int)x;
+      mark[x / 64] |= (uint64_t)1 << (x % 64);
+    }
+    if (at++ != last) return;
+    SEAM("node", u);
+  }
+  pc.plain = n == lim;
+}
+
+// Builds the graph store on several threads where the text allows it;
+// false where it does not (the split is not worth it, lines are missing,
+// or a piece is not plain), and the token reader is to build it: it
+// overwrites what the pieces wrote.
+static bool splitbuild() {
+  const int t = crewsize();
+  if (t < 2 || rd.nlines < c) return false;
+  for (int k = 0; k < t; k++) {
+    pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
+    pieces[k].n1 = k + 1 < t ? firstline((long long)end * (k + 1) / t) : c;
+    INVARIANT(pieces[k].n0 <= pieces[k].n1);
+  }
+  (void)crew_run(t, sumcounts, nullptr);
+  long long n = 0;
+  for (int k = 0; k < t; k++) {
+    pieces[k].e0 = (int)n;
+    if ((n += pieces[k].runs) > MAXE) return false;
+  }
+  (void)crew_run(t, buildpiece, nullptr);
+  bool plain = true;
+  for (int k = 0; k < t; k++) plain &= pieces[k].plain;
+  if (!plain) return false;
+  for (int w = 0; w * 64 < c; w++) {  // v from the bit sets
+    uint64_t any = 0;
+    for (int k = 0; k < t; k++) any |= listed[k][w];
+    for (int b = 0; b < 64 && w * 64 + b < c; b++) g->v[w * 64 + b] = (unsigned char)(any >> b & 1);
+  }
+  m = (int)n;
+  seen.apart = c;
+  return true;
 }
 
 /***
@@ -1011,6 +912,40 @@ template <bool C> static inline int dfs(int row) {
   g->res[row] = x + DONE;
   tc++;
   return x;
+}
+
+// Counts the paths by one sweep over the nodes in reverse order, where
+// every successor is numbered after its node (as most files number
+// them): each node's successors have their counts before it, and there
+// is no cycle. The end node, the search's first finished, is then the
+// sink reached from the start node by first-listed successors. Returns
+// false, res as it was, at the first successor numbered at or before its
+// node: the search counts such a graph. A sum below MOD needs no
+// division (on a chain, half the sweep).
+static bool sweepcount() {
+  int last = c1;  // the end node
+  while (g->ns[last] > 0) {
+    const int s = g->e[g->nei[last]];
+    if (s <= last) return false;
+    last = s;
+  }
+  const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
+  int *const res = g->res;
+  for (int x = c - 1; x >= 0; x--) {
+    uint64_t r = 0;
+    bool back = false;
+    for (int i = starts[x], k = i + counts[x]; i < k; i++) {
+      const int s = runs[i];
+      back |= s <= x;
+      r += (uint32_t)(res[s] - DONE);
+    }
+    if (back) {
+      for (int y = x + 1; y < c; y++) res[y] = 0;
+      return false;
+    }
+    res[x] = (x == last ? 1 : (int)(r < MOD ? r : r % MOD)) + DONE;
+  }
+  return true;
 }
 
 // Runs the counting dfs from the start node; then, so that a cycle
@@ -1104,15 +1039,18 @@ static void onstack(void (*phase)(void *)) {
 // Reads, builds, searches and prints: the phases after the start.
 static void phases(void *) {
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how the graph is read there
-  getinput();                                 // the count and the node lines, perhaps beside
-  build();                                    // the graph store, from the lines as they are read
-  endinput();                                 // the node lines read to their end
+  getinput();                                 // the count and the node lines
+  if (!splitbuild()) build();                 // the graph store: on several CPUs, or by the token reader
   if (seen.apart == c) readtail();            // and what follows them, as far as a warning of it needs
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
-    if (c <= SHALLOW || deep) search(nullptr);  // the search and the count: here, or
-    else onstack(search);                     // on its stack
+    if (sweepcount()) {                       // the count: by a sweep where the numbering allows,
+    } else if (c <= SHALLOW || deep) {        // else by the search: here, or
+      search(nullptr);
+    } else {
+      onstack(search);                        // on its stack
+    }
     if (seen.cyclic) refusecycle();
   }
   if (ct.none || seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
@@ -1126,6 +1064,9 @@ static void phases(void *) {
 int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
+#ifdef PATHCOUNT_CHECKED
+  if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = atoi(t);  // a test's: the build on this many threads
+#endif
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
   reserve();                                  // the large arrays: the text, the chunks, the graph
   if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
@@ -1440,7 +1381,6 @@ COLD static int findshift(int t, int node, bool &more) {
 // where the lines and nodes came apart, if they did. A number that the
 // text ends before is named as missing, at the line where the text ends.
 [[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
-  endinput();  // a failed read or too long a text, met later, is refused first
   int from, to;
   bool more = false;
   int shift = findshift(t, node, more);
@@ -1525,7 +1465,6 @@ COLD static void refusecount(int node, int n) {
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
-  endinput();  // all the node lines read, and what follows them in the last block
   char why[160];
   int k = snprintf(why, sizeof why, " is not a node between 1 and %d", c);
   bool all = true;
@@ -1649,3 +1588,34 @@ COLD static void saymistake() {
     input[end] = ' ';
   }
 }
+
+#ifdef PATHCOUNT_FUZZ
+// The fuzz target clears what a run touched, so that the next starts as
+// from exec.
+void pathcount_reset() {
+  const size_t n = (size_t)c;  // the arrays, as far as the run touched them
+  memset(g->ns, 0, n * sizeof g->ns[0]);
+  memset(g->nei, 0, n * sizeof g->nei[0]);
+  memset(g->v, 0, n * sizeof g->v[0]);
+  memset(g->res, 0, n * sizeof g->res[0]);
+  memset(g->eol, 0, n * sizeof g->eol[0]);
+  memset(g->e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
+  memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
+  memset(nums, 0, sizeof nums);
+  memset(qbuf, 0, sizeof qbuf);
+  memset(head, 0, sizeof head);
+  tin_drop(&fn);
+  fn = {};  // each struct as at start
+  ct = {};
+  rd = {};
+  sw = {};
+  seen = {};
+  memset(pieces, 0, sizeof pieces);
+  msg = {};
+  cut = {};
+  opt = {};
+  input = inbuf;  // the pointers into the arrays
+  qs = qbuf;
+  c = q1 = c1 = m = tc = p = end = 0;  // the driver's scalars
+}
+#endif

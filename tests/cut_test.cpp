@@ -1,6 +1,6 @@
 // A file changed while it is mapped and read, by another program, at
-// each point of the run: before any text is used, while the reader
-// thread reads it, while the build takes it, after all of it is used.
+// each point of the run: before any text is used, while it is read,
+// while the build takes it (split over threads), after all of it is used.
 // The run is pathcount_seam, which changes its own input where
 // PATHCOUNT_CUT or PATHCOUNT_REWRITE says (seam.cpp): cut to nothing,
 // to part of the file, behind what was read and inside the last page
@@ -10,8 +10,7 @@
 // as cp(1) does. Whichever thread meets the change first, the outcome
 // is one line: the refusal of the read, status 1, nothing on stdout;
 // never a count of neither file, a crash, a refusal of text the file
-// never held, or two lines. The same seam holds a thread back at a
-// chosen point of the hand-over.
+// never held, or two lines.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -86,10 +85,10 @@ struct Point {
 };
 
 // The points of the run where another program may change the file:
-// before any text is used (main thread), after a read (reader thread),
-// as the reader fills its last chunk, while the build takes the nodes,
-// near their end, and once all the text is used.
-const Point points[] = {{"map", 0}, {"read", 2 << 20}, {"fill", 1}, {"node", 1000}, {"node", 299990}, {"end", 0}};
+// before any text is used, after a read, while the build takes the nodes
+// (on the first and on the last of its threads, where it is split), and
+// once all the text is used.
+const Point points[] = {{"map", 0}, {"read", 2 << 20}, {"node", 1000}, {"node", 299990}, {"end", 0}};
 
 // text with each line end made CR LF.
 std::string crlf(const std::string &text) {
@@ -116,8 +115,8 @@ TEST(Cut, MappedFileCutShortIsRefusedWhereverItIsMet) {
   const Cut cuts[] = {
       {"map", 0, 0},      {"map", 0, -1},         {"map", 0, n / 2},  // before any text is used
       {"read", 2 << 20, 0}, {"read", 2 << 20, -1}, {"read", 2 << 20, n / 2},
-      {"read", 2 << 20, 1 << 19},  // behind the reader: text it has read and the build has not taken
-      {"node", 1000, 0},  {"node", 1000, -1},     {"node", 1000, n / 2},  // the build, the reader on ahead
+      {"read", 2 << 20, 1 << 19},  // behind the reading: text read and not yet taken by the build
+      {"node", 1000, 0},  {"node", 1000, -1},     {"node", 1000, n / 2},  // the build
       {"node", 299990, -1}, {"node", 299990, 0},  // the build near the end
       {"end", 0, -1},     {"end", 0, 0},          // all the text used: a cut in its last page faults nowhere
   };
@@ -129,7 +128,7 @@ TEST(Cut, MappedFileCutShortIsRefusedWhereverItIsMet) {
 
 // Cut and grown back to its size, or rewritten with another graph of
 // the same size or of another, at each point: with LF line ends, read
-// where it lies, and with CR LF, whose text the reader moves in the
+// where it lies, and with CR LF, whose text the reading moves in the
 // mapping (its own copies of the pages, which the change drops too).
 TEST(Cut, MappedFileRegrownOrRewrittenIsRefusedWhereverItIsMet) {
   for (bool cr : {false, true}) {
@@ -170,56 +169,6 @@ TEST(Cut, MappedFileReadOnOneThreadCutShortIsRefused) {
   for (const Cut &x : {Cut{"node", 2, 100}, Cut{"node", 2, -1}, Cut{"end", 0, 100}, Cut{"map", 0, 10}})
     EXPECT_EQ(cutat(d, x.where, x.k, x.size < 0 ? n + x.size : x.size), changed)
         << x.where << " " << x.k << " cut to " << x.size;
-}
-
-// Once reading has ended, the reader finds the separators of the last
-// text read into a chunk while the build, which has taken every chunk
-// before, waits for it: however long the reader takes (held back here),
-// the build waits for that chunk instead of taking the text for ended,
-// or the search from the reader (the seam build checks at each fill
-// that the search is still the filler's).
-TEST(Handover, BuildWaitsForTheChunkBeingFilledAfterReadingEnds) {
-  const std::string big = fan();
-  const size_t last = 200000;  // the last piece, after a pause in which the build takes all before it
-  const outcome whole = run(big);
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  for (int rep = 0; rep < 3; rep++)
-    EXPECT_EQ(run_pieces({big.substr(0, big.size() - last), big.substr(big.size() - last)}, 50000, 0,
-                         {"PATHCOUNT_SLEEP=fill 1 50000"}),
-              whole);
-}
-
-// Windows that are all separators (runs of blank lines, each a node
-// without successors) find 64 separators at once: a chunk, filled by
-// the reader or by the build, still holds every one it takes (the seam
-// build checks its room at each fill), read from a file or a pipe.
-TEST(Handover, ChunksHoldTheirSeparators) {
-  std::string s = std::to_string(MAXN) + "\n";
-  for (int i = 0; i < MAXN; i++) s += (i / 200) % 2 ? "\n" : "000\n";  // 1.3 MB
-  const outcome whole = run(s);
-  EXPECT_EQ(whole.status, 0) << whole.err;
-  EXPECT_EQ(run_pieces({s.substr(0, 1 << 20), s.substr(1 << 20)}, 20000), whole);
-}
-
-// A chunk stops once it holds so many separators that one more window
-// (at most 64) could overfill it. Here the first two windows hold 65,
-// every window after them 64: a chunk taken from the start stops at its
-// room less 63 exactly (32,705 of 32,768; 4,033 of 4,096 where the
-// build fills it), one window short of one too many.
-TEST(Handover, ChunkStopsOneWindowShortOfOverfilling) {
-  std::string s = std::to_string(MAXN) + "\n";
-  int lines = 0;
-  auto add = [&](const std::string &line, int k) {
-    for (int i = 0; i < k; i++) s += line;
-    lines += k;
-  };
-  add("0\n", 31), add("\n", 2);  // 33 separators in 64 bytes
-  add("0\n", 32);                 // 32
-  add("\n", 64 * 600);            // 64 in each window
-  add("00\n", MAXN - lines);       // 1.5 MB in all: read on beside the build
-  const outcome one{"1\n", "", 0};  // node 1 has no successors: it is the start and the end
-  EXPECT_EQ(run(s), one);
-  EXPECT_EQ(run_pieces({s.substr(0, 1 << 20), s.substr(1 << 20)}, 20000), one);
 }
 
 TEST(Cut, FileOfABlockIsReadAndOfMoreMapped) {

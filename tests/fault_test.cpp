@@ -22,7 +22,7 @@ using Fault = Large;  // too large for valgrind
 // The outcomes where the search stack, or the large arrays, cannot be had.
 const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
 const outcome nomemory{"",
-                       "pathcount: cannot have the memory for the graph and its text of 107 MiB: Cannot allocate memory\n",
+                       "pathcount: cannot have the memory for the graph and its text of 105 MiB: Cannot allocate memory\n",
                        255};
 
 TEST_F(Fault, EndlessInputAfterTheNodeLines) {
@@ -275,13 +275,13 @@ TEST_F(Fault, EveryAddressSpaceLimitCountsOrSaysWhatItLacks) {
   EXPECT_GT(stack, 0);
 }
 
-// At the least limit no thread stack fits besides: the reader thread
-// cannot start, and the node lines past the first block are read on the
-// main thread instead, to the text limit exactly too.
-TEST_F(Fault, NoThreadToBeHadReadsOnTheMainThread) {
+// At the least limit no thread stack fits besides: the split build's
+// threads cannot start, and each piece is built on the main thread
+// instead; the text limit is read exactly too.
+TEST_F(Fault, NoThreadToBeHadBuildsOnTheMainThread) {
   SKIP_UNLESS_LIMITS_BIND();
   ASSERT_GT(least(), 0);
-  EXPECT_EQ(limited(least(), chain(200000)), (outcome{"1\n", "", 0}));
+  EXPECT_EQ(limited(least(), chain(MAXN)), (outcome{"1\n", "", 0}));
   // The last line at the text limit exactly, without its line feed: the
   // one more read that finds the end finds no error.
   EXPECT_EQ(limited(least(), "1\n" + std::string(MAXT, '0')), (outcome{"1\n", "", 0}));

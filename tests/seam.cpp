@@ -9,10 +9,6 @@
 //   nothing, then written from its start;
 //   PATHCOUNT_SLEEP="WHERE K US": sleeps US microseconds, holding that
 //   thread back while the other runs on.
-// At point "room" it checks, in every run, that a chunk of separators
-// held what was found into it (k, the room left, is not negative); at
-// "held", that the search was still the filler's own when it had filled
-// the chunk (k is 1).
 // The first point every run passes comes before its input is read, so
 // the descriptor to cut is taken then: the input is closed before the
 // last point.
@@ -78,14 +74,6 @@ void seam(const char *where, long long k) {
     return true;
   }();
   (void)read;
-  if (k < 0 && strcmp(where, "room") == 0) {
-    (void)fprintf(stderr, "seam: a chunk of separators overfilled by %lld\n", -k);
-    _exit(98);
-  }
-  if (k == 0 && strcmp(where, "held") == 0) {
-    (void)fprintf(stderr, "seam: the search was taken from the thread that held it\n");
-    _exit(97);
-  }
   if (due(cut, where, k) && (ftruncate(fd, (off_t)cut.n) != 0 || (cut.grow > 0 && ftruncate(fd, (off_t)cut.grow) != 0))) {
     perror("seam: cannot cut the input");
     _exit(99);
