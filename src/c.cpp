@@ -157,16 +157,20 @@ static struct {
                              // was read; have when none does
   char past;                 // the byte that the sentinel at end replaced
 } rd;                        // the reading of the node lines
-static int p;                // the token reader's position in input, always forward
-static uint32_t qbuf[BATCH + 64];  // separators the token reader finds itself; room for a window past BATCH
-static const uint32_t *qs = qbuf;  // where the numbers being parsed end, and UNCLEAN
-static uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
 struct sweep {               // a search for separators, 64 bytes (a window) at a time
   int wb;                    // where the next window starts, a multiple of 64
-  int lim;                   // the last byte it may take: windows past it wait for more text
+  int lim;                   // the last byte it may take
   bool clean;                // the last window held only digits and separators
 };
-static sweep sw;             // the search for the separators of the node-line text
+struct tokens {              // a token reader: the numbers of a stretch of the node-line text, in order
+  int p;                     // where the next number begins, always forward
+  int last;                  // the stretch's last byte: a line feed, or the sentinel at end
+  sweep sw;                  // its search for separators, up to last
+  const uint32_t *qs;        // where the numbers parsed end, and UNCLEAN: in qbuf
+  uint32_t qbuf[BATCH + 64];  // separators found; room for a window past BATCH
+  uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
+};
+static tokens tk;            // the token reader of the whole text (the build's; each piece of a split has its own)
 
 
 static struct {
@@ -446,7 +450,6 @@ static void readlines() {
   for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
   rd.past = input[end];
   input[end] = ' ';  // the sentinel that ends the last number
-  sw.lim = end;
 }
 
 // Returns the byte of the text read at i (below rd.have), as the input
@@ -559,104 +562,125 @@ static int findseps(sweep &w, uint32_t *out, int cap) {
   return AVX2_OR(separators_avx2(w, out, cap), (separators<sep_mask, false>(w, out, cap)));
 }
 
-// Returns the value of the number that ends at separator s of qs and
-// begins at at. Numbers of up to 8 digits in clean windows skip the digit
-// check and are read from the 8 bytes before their separator (never
-// before input: the first window is not clean).
+// Returns the value of the number that ends at separator s and begins
+// at at. Numbers of up to 8 digits in clean windows skip the digit check
+// and are read from the 8 bytes before their separator (never before
+// input: the first window is not clean).
 static inline uint32_t number(uint32_t s, int at) {
   int q = (int)(s & ~UNCLEAN), len = q - at;
   return !(s & UNCLEAN) && len <= 8 ? digits8r(word8(input + q - 8), len) : tokval(input + at, len);
 }
 
-// Reads numbers i to n - 1 of qs into nums one at a time, the first
+// Reads numbers i to n - 1 of t.qs into t.nums one at a time, the first
 // beginning at at; returns where the next begins.
-static inline int numbers(int i, int n, int at) {
+static inline int numbers(tokens &t, int i, int n, int at) {
   for (; i < n; i++) {
-    nums[i] = number(qs[i], at);
-    at = (int)(qs[i] & ~UNCLEAN) + 1;
+    t.nums[i] = number(t.qs[i], at);
+    at = (int)(t.qs[i] & ~UNCLEAN) + 1;
   }
   return at;
 }
 
-// Reads the n numbers that end at qs[0, n) into nums, moving p past each
-// and the separator after it.
-static void convert(int n) { p = numbers(0, n, p); }
+// Reads the n numbers that end at t.qs[0, n) into t.nums, moving t.p
+// past each and the separator after it.
+static void convert(tokens &t, int n) { t.p = numbers(t, 0, n, t.p); }
 
 #ifdef BYTES_AVX2
 // convert with AVX2: numbers of up to 8 digits in clean windows four at
 // a time.
-__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx2(int n) {
-  int at = p, i = 0;
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx2(tokens &t, int n) {
+  int at = t.p, i = 0;
   for (; i + 4 <= n; i += 4)
-    at = numbers4(input, qs + i, (uint32_t)at, nums + i) ? (int)qs[i + 3] + 1
-                                                         : numbers(i, i + 4, at);  // a long or unclean one among them
-  p = numbers(i, n, at);
+    at = numbers4(input, t.qs + i, (uint32_t)at, t.nums + i) ? (int)t.qs[i + 3] + 1
+                                                             : numbers(t, i, i + 4, at);  // a long or unclean one among them
+  t.p = numbers(t, i, n, at);
 }
 #endif
 
-// Parses the next numbers into nums with the fastest form the CPU runs,
-// at most BATCH. Returns how many. Past the end of the text one 0, as a
-// number the input ends before reads, which ends past the text too.
-static inline int more_numbers() {
-  int n;
-  if (p > end || sw.wb > sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
-    nums[0] = 0;
-    qbuf[0] = (uint32_t)end + 1;
-    qs = qbuf;
-    return 1;
-  }
-  n = findseps(sw, qbuf, BATCH);
-  qs = qbuf;
-  AVX2_OR(convert_avx2(n), convert(n));
-  return n;
+// Starts t on the text from offset from (a line start) to last.
+static void tokens_at(tokens &t, int from, int last) {
+  t.p = from;
+  t.last = last;
+  t.sw = sweep{from & ~63, last, false};
+  t.qs = t.qbuf;
 }
 
-// Where the build stands in nums.
+// Parses the next numbers into t.nums with the fastest form the CPU
+// runs, at most BATCH. Returns how many. Past the end of its text one
+// 0, as a number the input ends before reads, which ends past the text
+// too. Separators before t.p, in the first window of a stretch that
+// begins inside one, are passed over.
+static inline int more_numbers(tokens &t) {
+  if (t.p > t.last || t.sw.wb > t.sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
+    t.nums[0] = 0;
+    t.qbuf[0] = (uint32_t)t.last + 1;
+    t.qs = t.qbuf;
+    return 1;
+  }
+  int n = findseps(t.sw, t.qbuf, BATCH), i = 0;
+  while (i < n && (int)(t.qbuf[i] & ~UNCLEAN) < t.p) i++;
+  t.qs = t.qbuf + i;
+  AVX2_OR(convert_avx2(t, n - i), convert(t, n - i));
+  return n - i;
+}
+
+// Where the build stands in a token reader's numbers.
 struct cursor {
   int i, n;  // the next number to take; the numbers there
 };
 
-// Parses more numbers into nums once k has taken all it held.
-static inline void refill(cursor &k) {
-  while (k.i == k.n) k = cursor{0, more_numbers()};
+// Parses more numbers into t.nums once k has taken all it held.
+static inline void refill(tokens &t, cursor &k) {
+  while (k.i == k.n) k = cursor{0, more_numbers(t)};
 }
 
-// Returns the next number of the token text, parsing more as needed; a
-// number the input ends before reads as 0.
-static inline int getnext(cursor &k) {
-  refill(k);
-  return (int)nums[k.i++];
+// Returns the next number of t, parsing more as needed; a number the
+// input ends before reads as 0.
+static inline int getnext(tokens &t, cursor &k) {
+  refill(t, k);
+  return (int)t.nums[k.i++];
 }
 
 /***
  *** The graph store.
  ***/
 
-// Copies successors s[0, take) into to as 0-based nodes and marks them
-// in mark (v), up to the first that is not a node below nc (below 1
-// wraps to a large unsigned); returns how many it copied.
-static inline int copyrun1(const uint32_t *s, int take, int *to, unsigned char *mark, uint32_t nc) {
+// Has-incoming marks: a byte per node (v), for the build of the whole
+// text, or a bit per node, for a piece of a split.
+struct bytemarks {
+  unsigned char *v;
+  void set(uint32_t x) const { v[x] = 1; }
+};
+struct bitmarks {
+  uint64_t *b;
+  void set(uint32_t x) const { b[x / 64] |= (uint64_t)1 << (x % 64); }
+};
+
+// Copies successors s[0, take) into to as 0-based nodes and marks them,
+// up to the first that is not a node below nc (below 1 wraps to a large
+// unsigned); returns how many it copied.
+template <class marks> static inline int copyrun1(const uint32_t *s, int take, int *to, marks mark, uint32_t nc) {
   for (int j = 0; j < take; j++) {
     uint32_t x = s[j] - 1;
     if (x >= nc) return j;
     to[j] = (int)x;
-    mark[x] = 1;
+    mark.set(x);
   }
   return take;
 }
 
 #ifdef BYTES_AVX2
 // copyrun1 with AVX2: eight successors checked and copied at once.
-__attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int take, int *to, unsigned char *mark,
-                                                        uint32_t nc) {
-  const __m256i one = _mm256_set1_epi32(1), last = _mm256_set1_epi32((int)(nc - 1));
+template <class marks>
+__attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int take, int *to, marks mark, uint32_t nc) {
+  const __m256i one = _mm256_set1_epi32(1), top = _mm256_set1_epi32((int)(nc - 1));
   int j = 0;
   for (; j + 8 <= take; j += 8) {
     __m256i x = _mm256_sub_epi32(_mm256_loadu_si256((const __m256i *)(s + j)), one);
-    __m256i in = _mm256_cmpeq_epi32(_mm256_min_epu32(x, last), x);  // x <= nc - 1, unsigned
+    __m256i in = _mm256_cmpeq_epi32(_mm256_min_epu32(x, top), x);  // x <= nc - 1, unsigned
     if (_mm256_movemask_epi8(in) != -1) break;  // one is not a node: the byte loop finds it
     _mm256_storeu_si256((__m256i *)(to + j), x);
-    for (int t = 0; t < 8; t++) mark[s[j + t] - 1] = 1;
+    for (int q = 0; q < 8; q++) mark.set(s[j + q] - 1);
   }
   return j + copyrun1(s + j, take - j, to + j, mark, nc);
 }
@@ -664,43 +688,64 @@ __attribute__((target("avx2"))) static int copyrun_avx2(const uint32_t *s, int t
 
 // copyrun1 in the fastest form the CPU runs; a run shorter than eight
 // here, without the call.
-static inline int copyrun(const uint32_t *s, int take, int *to, unsigned char *mark, uint32_t nc) {
+template <class marks> static inline int copyrun(const uint32_t *s, int take, int *to, marks mark, uint32_t nc) {
   return AVX2_OR(take >= 8 ? copyrun_avx2(s, take, to, mark, nc) : copyrun1(s, take, to, mark, nc),
                  copyrun1(s, take, to, mark, nc));
 }
 
-// Builds the graph store from the token text, refusing what it cannot
-// hold: the counts through getnext, each node's successors as runs of
-// nums. Notes in seen.apart the first node whose last number does not end
-// where its line does: one compare a node. The hot loop works on locals only (the arrays' addresses too): its byte
-// stores into v may alias any global. Kept out of line: inlined into
+// Builds nodes [u0, u1) of the graph store from t, their runs from
+// entry n of e on, at most lim in all: the counts through getnext, each
+// node's successors as runs of t.nums. A node whose last number does
+// not end where its line does (one compare a node) is noted in first
+// (the first such), or, in a piece (split), ends the piece: false. So
+// does a count or a successor that the whole build refuses. The hot loop
+// works on locals only (the arrays' addresses too): its byte stores into
+// v may alias any global.
+template <bool split, class marks>
+static inline bool buildnodes(tokens &t, int u0, int u1, int &n, int lim, marks mark, int &first) {
+  const uint32_t nc = (uint32_t)c;
+  int at = n;
+  int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
+  const int *const ends = g->eol;
+  cursor k{0, 0};
+  for (int u = u0; u < u1; u++) {
+    const int x = getnext(t, k);
+    starts[u] = at;
+    counts[u] = x;
+    if (x < 0 || x > lim - at) {
+      if (split) return false;
+      refusecount(u, at);
+    }
+    for (int left = x; left > 0;) {
+      refill(t, k);
+      int take = left < k.n - k.i ? left : k.n - k.i;
+      const uint32_t *s = t.nums + k.i;
+      int good = copyrun(s, take, runs + at, mark, nc);
+      if (good < take) {
+        if (split) return false;
+        refusesuccessor(u, at + good, (int)s[good]);
+      }
+      at += take, k.i += take, left -= take;
+    }
+    if (__builtin_expect((int)(t.qs[k.i - 1] & ~UNCLEAN) != ends[u] - 1, 0)) {
+      if (split) return false;
+      if (first == (int)nc) first = u;
+    }
+    SEAM("node", u);
+  }
+  n = at;
+  return true;
+}
+
+// Builds the graph store from the whole text, refusing what it cannot
+// hold, and notes in seen.apart the first node whose numbers do not end
+// where its line does (c when none). Kept out of line: inlined into
 // phases, GCC 12 kept less of it in registers (4 instructions more a node
 // on the chain, 2% of the run).
 __attribute__((noinline)) static void build() {
-  const int nc = c;
-  int n = m;       // entries used in e
-  int first = nc;  // apart
-  int *const counts = g->ns, *const starts = g->nei, *const runs = g->e, *const ends = g->eol;
-  unsigned char *const mark = g->v;
-  cursor k{0, 0};
-  for (q1 = 0; q1 < nc; q1++) {
-    c1 = getnext(k);
-    starts[q1] = n;
-    counts[q1] = c1;
-    if (c1 < 0 || c1 > MAXE - n) refusecount(q1, n);
-    for (int left = c1; left > 0;) {
-      refill(k);
-      int take = left < k.n - k.i ? left : k.n - k.i;
-      const uint32_t *s = nums + k.i;
-      int good = copyrun(s, take, runs + n, mark, (uint32_t)nc);
-      if (good < take) refusesuccessor(q1, n + good, (int)s[good]);
-      n += take, k.i += take, left -= take;
-    }
-    if (__builtin_expect((int)(qs[k.i - 1] & ~UNCLEAN) != ends[q1] - 1, 0) && first == nc)
-      first = q1;
-    SEAM("node", q1);
-  }
-  m = n;
+  tokens_at(tk, 0, end);
+  int first = c;
+  (void)buildnodes<false>(tk, 0, c, m, MAXE, bytemarks{g->v}, first);
   seen.apart = first;
 }
 
@@ -708,37 +753,35 @@ __attribute__((noinline)) static void build() {
  *** The split build: the graph store built on several CPUs at once.
  ***/
 
-// Where the node-line text is plain (digits, one space between the
-// numbers of a line, a line feed at its end: CR LF was made LF as it was
-// read) and each line holds the numbers its count says, the build is
-// split over the lines: each thread takes a piece of whole lines, found
-// from eol. A first pass reads each line's count and sums them, so that
-// each piece knows where its runs begin in e; a second reads its numbers
-// and writes ns, nei and e for its own nodes, and marks the nodes it
-// lists in a bit set of its own, which are merged into v once all are
-// done. Anything else in a piece (another byte, a blank line, a line
-// whose numbers do not match its count, a number that is no node, counts
-// past MAXE in all) gives the split up, and the token reader builds the
-// graph from the start, as the definition of what the text says: every
-// refusal and warning is then its own. While the threads run, each
-// writes only its own piece, its nodes' entries of ns and nei, its range
-// of e and its bit set; the text and eol are only read. (Marks in v
-// itself, shared, cost more than the rest of the build: a mark stored
-// to a line that other threads read moves it from CPU to CPU, and one
-// loaded first to spare the store misses the cache, v being larger than
-// it; a bit set of 64 KiB stays in it.)
+// Where the text is large enough, the build is split over the node
+// lines: each thread takes a piece of whole lines, found from eol, and
+// reads it with a token reader of its own. A first pass reads each
+// line's count and sums them, so that each piece knows where its runs
+// begin in e; a second builds its nodes as the whole build would
+// (buildnodes), and marks the nodes it lists in a bit set of its own,
+// merged into v once all are done. Where a piece meets what the whole
+// build would refuse or warn of (a count or a successor out of range,
+// counts past MAXE in all, a line whose numbers do not match its count)
+// the split is given up and the whole build runs from the start, as the
+// definition of what the text says: every refusal and warning is its
+// own. While the threads run, each writes only its own piece, its nodes'
+// entries of ns and nei, its range of e and its bit set; the text and eol
+// are only read. (Marks in v itself, shared, cost more than the rest of
+// the build: a mark stored to a line that other threads read moves it
+// from CPU to CPU, and one loaded first to spare the store misses the
+// cache, v being larger than it; a bit set of 64 KiB stays in it.)
 static struct piece {
   int n0, n1;                // its nodes, [n0, n1): whole lines
   long long runs;            // successors its lines' counts say (the first pass)
   int e0;                    // where its runs begin in e
-  bool plain;                // its lines are plain and their numbers what the counts say, nodes all (the second)
+  bool built;                // its nodes are built, their runs exactly what the counts say (the second)
 } pieces[MAXCREW];
 static uint64_t listed[MAXCREW][MAXN / 64];  // for each piece, bit x: one of its lines lists node x
 static int crewwant;         // threads a test asks the split build to run on; 0: as the text and the CPUs allow
 
 // Returns how many threads the build is split over: one for each PIECE
 // bytes of text, at most MAXCREW, the CPUs the process may use and the
-// nodes; below 2 the token reader builds. A test may ask for a number.
+// nodes; below 2 the whole build runs. A test may ask for a number.
 static int crewsize() {
   long long t = crewwant > 0 ? crewwant : end / PIECE;
   if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
@@ -758,79 +801,38 @@ static int firstline(long long at) {
   return lo;
 }
 
-// Reads the plain number at text[at, last): its digits, up to a space
-// or to last, as x, moving at past them. False where it has no digit or
-// another byte ends it. Up to 7 digits are found and read in one word
-// (the text has room past its end); more, byte by byte, never past last.
-static inline bool plainnumber(const char *text, int &at, int last, uint32_t &x) {
-  const uint64_t w = word8(text + at);
-  const int len = digitrun8(w);
-  int q = at + len;
-  if (len < 8 && q <= last) {
-    if (len == 0 || (q < last && text[q] != ' ')) return false;
-    at = q, x = digits8(w, len);
-    return true;
-  }
-  uint32_t v = 0;
-  for (q = at; q < last; q++) {
-    const uint32_t d = (uint32_t)(unsigned char)text[q] - '0';
-    if (d > 9) break;
-    v = v * 10 + d;
-  }
-  if (q == at || (q < last && text[q] != ' ')) return false;
-  at = q, x = v;
-  return true;
-}
-
-// The first pass over piece k: sums the counts its lines begin with
-// (whatever they hold; the second pass reads them whole).
+// The first pass over piece k: sums the counts its lines begin with, each
+// read as the token reader reads it (the text up to the line's first
+// space or its end).
 static void sumcounts(void *, int k) {
   piece &pc = pieces[k];
   long long sum = 0;
   for (int u = pc.n0; u < pc.n1; u++) {
-    int at = linestart(u);
-    uint32_t x = 0;
-    if (plainnumber(input, at, g->eol[u] - 1, x)) sum += x;  // below 2^32 a line: no overflow
+    const int at = linestart(u), last = g->eol[u] - 1;
+    int q = at;
+    while (q < last && input[q] != ' ') q++;
+    sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
   }
   pc.runs = sum;
 }
 
-// The second pass over piece k: reads its lines into ns, nei and e and
-// marks their successors, as long as the text is plain and each line
-// holds what its count says; plain says whether all were.
+// The second pass over piece k: builds its nodes, with their runs where
+// the first pass placed them.
 static void buildpiece(void *, int k) {
   piece &pc = pieces[k];
-  const char *const text = input;
-  const uint32_t nc = (uint32_t)c;
-  int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
-  const int *const ends = g->eol;
-  uint64_t *const mark = listed[k];
-  memset(mark, 0, ((size_t)c + 63) / 64 * sizeof *mark);
-  int n = pc.e0;
+  uint64_t *const bits = listed[k];
+  memset(bits, 0, ((size_t)c + 63) / 64 * sizeof *bits);
+  tokens t;
+  tokens_at(t, linestart(pc.n0), pc.n1 > pc.n0 ? g->eol[pc.n1 - 1] - 1 : linestart(pc.n0));
+  int n = pc.e0, first = c;
   const int lim = pc.e0 + (int)pc.runs;
-  int at = linestart(pc.n0);
-  pc.plain = false;
-  for (int u = pc.n0; u < pc.n1; u++) {
-    const int last = ends[u] - 1;  // the line's line feed, or the sentinel
-    uint32_t x;
-    if (!plainnumber(text, at, last, x) || x > (uint32_t)(lim - n)) return;
-    counts[u] = (int)x;
-    starts[u] = n;
-    for (uint32_t left = x; left > 0; left--) {
-      if (at++ == last || !plainnumber(text, at, last, x) || --x >= nc) return;
-      runs[n++] = (int)x;
-      mark[x / 64] |= (uint64_t)1 << (x % 64);
-    }
-    if (at++ != last) return;
-    SEAM("node", u);
-  }
-  pc.plain = n == lim;
+  pc.built = buildnodes<true>(t, pc.n0, pc.n1, n, lim, bitmarks{bits}, first) && n == lim;
 }
 
 // Builds the graph store on several threads where the text allows it;
 // false where it does not (the split is not worth it, lines are missing,
-// or a piece is not plain), and the token reader is to build it: it
-// overwrites what the pieces wrote.
+// or a piece was given up), and the whole build is to run: it overwrites
+// what the pieces wrote.
 static bool splitbuild() {
   const int t = crewsize();
   if (t < 2 || rd.nlines < c) return false;
@@ -846,9 +848,9 @@ static bool splitbuild() {
     if ((n += pieces[k].runs) > MAXE) return false;
   }
   (void)crew_run(t, buildpiece, nullptr);
-  bool plain = true;
-  for (int k = 0; k < t; k++) plain &= pieces[k].plain;
-  if (!plain) return false;
+  bool built = true;
+  for (int k = 0; k < t; k++) built &= pieces[k].built;
+  if (!built) return false;
   for (int w = 0; w * 64 < c; w++) {  // v from the bit sets
     uint64_t any = 0;
     for (int k = 0; k < t; k++) any |= listed[k][w];
@@ -1601,21 +1603,18 @@ void pathcount_reset() {
   memset(g->eol, 0, n * sizeof g->eol[0]);
   memset(g->e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
   memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
-  memset(nums, 0, sizeof nums);
-  memset(qbuf, 0, sizeof qbuf);
+  tk = {};
   memset(head, 0, sizeof head);
   tin_drop(&fn);
   fn = {};  // each struct as at start
   ct = {};
   rd = {};
-  sw = {};
   seen = {};
   memset(pieces, 0, sizeof pieces);
   msg = {};
   cut = {};
   opt = {};
   input = inbuf;  // the pointers into the arrays
-  qs = qbuf;
-  c = q1 = c1 = m = tc = p = end = 0;  // the driver's scalars
+  c = q1 = c1 = m = tc = end = 0;  // the driver's scalars
 }
 #endif
