@@ -37,6 +37,7 @@
 // regrown or rewritten at each point of the run, and the hand-over held at one
 // (cut_test.cpp, through a build with test seams); fuzzed by tests/fuzz,
 // from a file and through a pipe, on the reader thread.
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdarg>
@@ -804,7 +805,7 @@ static int firstline(long long at) {
 // The first pass over piece k: sums the counts its lines begin with, each
 // read as the token reader reads it (the text up to the line's first
 // space or its end).
-static void sumcounts(void *, int k) {
+static void sumcounts(int k) {
   piece &pc = pieces[k];
   long long sum = 0;
   for (int u = pc.n0; u < pc.n1; u++) {
@@ -818,7 +819,7 @@ static void sumcounts(void *, int k) {
 
 // The second pass over piece k: builds its nodes, with their runs where
 // the first pass placed them.
-static void buildpiece(void *, int k) {
+static void buildpiece(int k) {
   piece &pc = pieces[k];
   uint64_t *const bits = listed[k];
   memset(bits, 0, ((size_t)c + 63) / 64 * sizeof *bits);
@@ -829,10 +830,65 @@ static void buildpiece(void *, int k) {
   pc.built = buildnodes<true>(t, pc.n0, pc.n1, n, lim, bitmarks{bits}, first) && n == lim;
 }
 
+// Where each piece's runs begin in e, from the first pass, and how many
+// there are in all (into runs); false where they pass MAXE.
+static bool placeruns(int t, int &runs) {
+  long long n = 0;
+  for (int k = 0; k < t; k++) {
+    pieces[k].e0 = (int)n;
+    if ((n += pieces[k].runs) > MAXE) return false;
+  }
+  runs = (int)n;
+  return true;
+}
+
+enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
+
+// Sets the has-incoming marks of block b of nodes (MARKS of them) in v
+// from the bit sets of the t pieces.
+static void mergemarks(int b, int t) {
+  for (int x = MARKS * b; x < MARKS * (b + 1) && x < c; x += 64) {
+    uint64_t any = 0;
+    for (int k = 0; k < t; k++) any |= listed[k][x / 64];
+    for (int j = 0; j < 64 && x + j < c; j++) g->v[x + j] = (unsigned char)(any >> j & 1);
+  }
+}
+
+// The split's state while its crew runs, shared: set before the crew
+// starts, and between its stages by part 0 alone.
+static struct {
+  int t;                     // pieces
+  int runs;                  // successors in all
+  bool go;                   // the stages so far allow the build: on to the next
+  std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
+} split;
+
+// Takes the jobs of stage s one after another, as long as any are left,
+// with job, then waits for the other threads to end the stage too.
+static void share(int s, int jobs, void (*job)(int)) {
+  for (int k; (k = split.next[s].fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k);
+  crew_sync();
+}
+
+// The body of each thread of the split's crew: the first pass, the
+// second, and the marks merged, each stage's jobs shared among the
+// threads; part 0 decides between the stages whether to go on.
+static void splitcrew(void *, int part) {
+  share(0, split.t, sumcounts);
+  if (part == 0) split.go = placeruns(split.t, split.runs);
+  crew_sync();
+  if (!split.go) return;
+  share(1, split.t, buildpiece);
+  if (part == 0)
+    for (int k = 0; k < split.t; k++) split.go &= pieces[k].built;
+  crew_sync();
+  if (split.go) share(2, (c + MARKS - 1) / MARKS, [](int b) { mergemarks(b, split.t); });
+}
+
 // Builds the graph store on several threads where the text allows it;
 // false where it does not (the split is not worth it, lines are missing,
 // or a piece was given up), and the whole build is to run: it overwrites
-// what the pieces wrote.
+// what the pieces wrote, and v is as it was.
 static bool splitbuild() {
   const int t = crewsize();
   if (t < 2 || rd.nlines < c) return false;
@@ -841,22 +897,11 @@ static bool splitbuild() {
     pieces[k].n1 = k + 1 < t ? firstline((long long)end * (k + 1) / t) : c;
     INVARIANT(pieces[k].n0 <= pieces[k].n1);
   }
-  (void)crew_run(t, sumcounts, nullptr);
-  long long n = 0;
-  for (int k = 0; k < t; k++) {
-    pieces[k].e0 = (int)n;
-    if ((n += pieces[k].runs) > MAXE) return false;
-  }
-  (void)crew_run(t, buildpiece, nullptr);
-  bool built = true;
-  for (int k = 0; k < t; k++) built &= pieces[k].built;
-  if (!built) return false;
-  for (int w = 0; w * 64 < c; w++) {  // v from the bit sets
-    uint64_t any = 0;
-    for (int k = 0; k < t; k++) any |= listed[k][w];
-    for (int b = 0; b < 64 && w * 64 + b < c; b++) g->v[w * 64 + b] = (unsigned char)(any >> b & 1);
-  }
-  m = (int)n;
+  split.t = t;
+  for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
+  (void)crew_run(t, splitcrew, nullptr);
+  if (!split.go) return false;
+  m = split.runs;
   seen.apart = c;
   return true;
 }
@@ -916,6 +961,21 @@ template <bool C> static inline int dfs(int row) {
   return x;
 }
 
+// Returns the sum of res over the successors in runs[i, k), and lowers
+// low to the lowest of them.
+static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &low) {
+  uint64_t r = 0;
+  int lo = low;
+  for (; i < k; i++) {
+    const int s = runs[i];
+    if (i >= 64) __builtin_prefetch(&res[runs[i - 64]]);  // a run entered soon: its counts are far apart
+    lo = s < lo ? s : lo;
+    r += (uint32_t)res[s];
+  }
+  low = lo;
+  return r;
+}
+
 // Counts the paths by one sweep over the nodes in reverse order, where
 // every successor is numbered after its node (as most files number
 // them): each node's successors have their counts before it, and there
@@ -934,17 +994,13 @@ static bool sweepcount() {
   const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
   int *const res = g->res;
   for (int x = c - 1; x >= 0; x--) {
-    uint64_t r = 0;
-    bool back = false;
-    for (int i = starts[x], k = i + counts[x]; i < k; i++) {
-      const int s = runs[i];
-      back |= s <= x;
-      r += (uint32_t)(res[s] - DONE);
-    }
-    if (back) {
+    int low = c;  // the lowest successor
+    uint64_t r = runsum(res, runs, starts[x], starts[x] + counts[x], low);
+    if (low <= x) {
       for (int y = x + 1; y < c; y++) res[y] = 0;
       return false;
     }
+    r -= (uint64_t)counts[x] * DONE;  // each successor's count is taken: DONE more
     res[x] = (x == last ? 1 : (int)(r < MOD ? r : r % MOD)) + DONE;
   }
   return true;
@@ -1611,6 +1667,8 @@ void pathcount_reset() {
   rd = {};
   seen = {};
   memset(pieces, 0, sizeof pieces);
+  split.t = split.runs = 0;
+  split.go = false;
   msg = {};
   cut = {};
   opt = {};

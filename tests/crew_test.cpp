@@ -1,8 +1,10 @@
-// The crew layer: every part runs once, each on a thread of its own but
-// part 0, which runs on the caller; and the CPU count is the affinity's.
+// The crew layer: every thread runs the function once, all at once, part
+// 0 on the caller; a stage's writes are every thread's to read after
+// crew_sync; and the CPU count is the affinity's.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #ifdef __linux__
 #include <sched.h>
@@ -12,17 +14,22 @@
 
 namespace {
 
-// What each part saw: how often it ran, and on which thread.
+// What each thread saw: how often it ran, on which thread, and what the
+// stages left.
 struct seen {
   int runs[CREW_MAX];
   std::thread::id on[CREW_MAX];
-  std::atomic<int> together;  // parts running at this moment
+  std::atomic<int> together;  // threads running at this moment
   std::atomic<int> most;      // the most that ran at once
+  int wrote[CREW_MAX];        // stage 1: each thread's own slot
+  long long sums[CREW_MAX];   // stage 2: each thread's sum of all slots of stage 1
+  int threads;                // how many ran: set by part 0 after the first barrier
 };
 
-// A part: notes itself in its own slot, and waits a moment for the
-// others, so that parts on threads of their own overlap.
-void note(void *arg, int k) {
+// A thread's work: notes itself, waits a moment for the others so that
+// they overlap, then two stages: each writes its slot; after the barrier
+// each sums every slot, which must all be written.
+void work(void *arg, int k) {
   seen &s = *static_cast<seen *>(arg);
   s.runs[k]++;
   s.on[k] = std::this_thread::get_id();
@@ -30,19 +37,27 @@ void note(void *arg, int k) {
   for (int m = s.most.load(); now > m && !s.most.compare_exchange_weak(m, now);) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  s.wrote[k] = k + 1;
+  crew_sync();
+  if (k == 0) s.threads = s.together.load();
+  crew_sync();
+  long long sum = 0;
+  for (int j = 0; j < s.threads; j++) sum += s.wrote[j];
+  s.sums[k] = sum;
   --s.together;
 }
 
-TEST(Crew, EveryPartRunsOnceOnAThreadOfItsOwn) {
+TEST(Crew, EveryThreadRunsOnceAndEachStageSeesTheOnesBefore) {
   for (int n : {1, 2, 3, 8, (int)CREW_MAX}) {
     SCOPED_TRACE(n);
     seen s{};
-    const int started = crew_run(n, note, &s);
-    EXPECT_EQ(started, n - 1);
+    EXPECT_EQ(crew_run(n, work, &s), n);
+    EXPECT_EQ(s.threads, n);
     for (int k = 0; k < CREW_MAX; k++) EXPECT_EQ(s.runs[k], k < n ? 1 : 0) << "part " << k;
     EXPECT_EQ(s.on[0], std::this_thread::get_id());
     for (int k = 1; k < n; k++) EXPECT_NE(s.on[k], std::this_thread::get_id()) << "part " << k;
-    EXPECT_EQ(s.most.load(), n);  // all at once: each part waits 20 ms
+    EXPECT_EQ(s.most.load(), n);  // all at once: each waits 20 ms before the first barrier
+    for (int k = 0; k < n; k++) EXPECT_EQ(s.sums[k], (long long)n * (n + 1) / 2) << "part " << k;
   }
 }
 
