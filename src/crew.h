@@ -2,14 +2,15 @@
 // threads at once, with a barrier between the stages of its work, for
 // the build split over the input's pieces.
 //
-// crew_run starts its threads, and once it knows which could be had,
-// runs the function on each of them and on the calling thread (part 0),
-// and waits for all. The function shares its work among the threads
+// The threads are started once (crew_start, or the first crew_run that
+// needs them) and wait between runs; the process ends with them
+// waiting. crew_run runs the function on as many as it asks for and on
+// the calling thread (part 0), and waits for all. The function shares its work among the threads
 // that run (a thread that cannot be had runs nothing: the others take
 // its share), and crew_sync separates its stages: what a thread wrote
 // before it is the others' to read after it. Each thread has a stack of
 // its own size (CREW_STACK), whatever the main thread's stack limit.
-// One crew runs at a time.
+// One crew runs at a time, from one thread.
 // POSIX: pthreads, a mutex and a condition variable; the CPUs from the
 // process's affinity (Linux), else those online.
 // Windows: threads of the Windows API, a slim reader/writer lock and a
@@ -26,6 +27,11 @@ enum : size_t { CREW_STACK = (size_t)256 << 10 };  // the stack of each thread i
 
 // Returns how many CPUs this process may run on, at least 1.
 int crew_cpus();
+
+// Starts threads, where fewer run, until n can run at once (the caller
+// among them), so that their start costs a run nothing. Returns how
+// many can, at least 1: fewer where the system refuses a thread.
+int crew_start(int n);
 
 // Runs fn(arg, k) on up to n threads at once (n from 1 to CREW_MAX): k
 // is 0 on the calling thread, and from 1 up on each other that could be

@@ -6,21 +6,19 @@
 #include <sched.h>
 #include <unistd.h>
 
-// One thread's work.
-struct part {
-  void (*fn)(void *, int);
-  void *arg;
-  int k;
-};
+static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // guards everything below
+static pthread_cond_t cond = PTHREAD_COND_INITIALIZER;    // the barrier's, and a new run's
+static int threads;              // threads started, parked between runs: parts 1 to threads
+static unsigned long runs;       // runs started
+static void (*work)(void *, int);  // the run's function, its argument, and how many run it
+static void *workarg;
+static int crew;
+static int need;                 // threads the barrier waits for
+static int arrived;              // threads at the barrier now
+static unsigned long passed;     // barriers passed
 
-static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // guards need, arrived and passed
-static pthread_cond_t cond = PTHREAD_COND_INITIALIZER;
-static int need;              // threads the barrier waits for; 0 until the crew is known
-static int arrived;           // threads at the barrier now
-static unsigned long passed;   // barriers passed
-
-void crew_sync() {
-  (void)pthread_mutex_lock(&lock);  // a default mutex, used in turn: cannot fail
+// With the lock held: the barrier.
+static void meet() {
   const unsigned long now = passed;
   if (++arrived == need) {
     arrived = 0;
@@ -29,15 +27,32 @@ void crew_sync() {
   } else {
     while (passed == now) (void)pthread_cond_wait(&cond, &lock);
   }
+}
+
+void crew_sync() {
+  (void)pthread_mutex_lock(&lock);  // a default mutex, used in turn: cannot fail
+  meet();
   (void)pthread_mutex_unlock(&lock);
 }
 
-// The body of a thread: waits for the crew to be known, then runs its part.
+// The body of thread k: waits for each run, and takes part in those
+// that ask for it, between a barrier at the start and one at the end.
 static void *body(void *p) {
-  const part *x = static_cast<const part *>(p);
-  crew_sync();
-  x->fn(x->arg, x->k);
-  return nullptr;
+  const int k = (int)(size_t)p;
+  unsigned long seen = 0;
+  (void)pthread_mutex_lock(&lock);
+  for (;;) {
+    while (runs == seen) (void)pthread_cond_wait(&cond, &lock);
+    seen = runs;
+    if (k >= crew) continue;
+    void (*fn)(void *, int) = work;
+    void *arg = workarg;
+    meet();
+    (void)pthread_mutex_unlock(&lock);
+    fn(arg, k);
+    (void)pthread_mutex_lock(&lock);
+    meet();
+  }
 }
 
 int crew_cpus() {
@@ -49,26 +64,32 @@ int crew_cpus() {
   return n > 0 ? (int)n : 1;
 }
 
-int crew_run(int n, void (*fn)(void *, int), void *arg) {
-  pthread_t t[CREW_MAX];
-  part parts[CREW_MAX];
+int crew_start(int n) {
   pthread_attr_t at;
   const bool sized = pthread_attr_init(&at) == 0;
   if (sized) (void)pthread_attr_setstacksize(&at, CREW_STACK);  // else the default: the stack limit's size
   (void)pthread_mutex_lock(&lock);
-  need = arrived = 0;
-  (void)pthread_mutex_unlock(&lock);
-  int ran = 1;
-  for (int k = 1; k < n && k < CREW_MAX; k++) {
-    parts[ran] = part{fn, arg, ran};
-    if (pthread_create(&t[ran], sized ? &at : nullptr, body, &parts[ran]) == 0) ran++;
+  while (threads + 1 < n && threads + 1 < CREW_MAX) {
+    pthread_t t;
+    if (pthread_create(&t, sized ? &at : nullptr, body, (void *)(size_t)(threads + 1)) != 0) break;
+    (void)pthread_detach(t);
+    threads++;
   }
-  if (sized) (void)pthread_attr_destroy(&at);
-  (void)pthread_mutex_lock(&lock);
-  need = ran;  // those that came before wait: the last to come, this thread at the latest, lets all go
+  const int have = threads + 1;
   (void)pthread_mutex_unlock(&lock);
-  crew_sync();
+  if (sized) (void)pthread_attr_destroy(&at);
+  return have < n ? have : n;
+}
+
+int crew_run(int n, void (*fn)(void *, int), void *arg) {
+  const int ran = crew_start(n);
+  (void)pthread_mutex_lock(&lock);
+  work = fn, workarg = arg, crew = ran, need = ran, arrived = 0;
+  runs++;
+  (void)pthread_cond_broadcast(&cond);
+  meet();
+  (void)pthread_mutex_unlock(&lock);
   fn(arg, 0);
-  for (int k = 1; k < ran; k++) (void)pthread_join(t[k], nullptr);  // started, joined once: cannot fail
+  crew_sync();  // the others done
   return ran;
 }

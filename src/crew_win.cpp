@@ -5,21 +5,19 @@
 #include <bit>
 #include <windows.h>
 
-// One thread's work.
-struct part {
-  void (*fn)(void *, int);
-  void *arg;
-  int k;
-};
+static SRWLOCK lock = SRWLOCK_INIT;  // guards everything below
+static CONDITION_VARIABLE cond = CONDITION_VARIABLE_INIT;  // the barrier's, and a new run's
+static int threads;              // threads started, parked between runs: parts 1 to threads
+static unsigned long runs;       // runs started
+static void (*work)(void *, int);  // the run's function, its argument, and how many run it
+static void *workarg;
+static int crew;
+static int need;                 // threads the barrier waits for
+static int arrived;              // threads at the barrier now
+static unsigned long passed;     // barriers passed
 
-static SRWLOCK lock = SRWLOCK_INIT;  // guards need, arrived and passed
-static CONDITION_VARIABLE cond = CONDITION_VARIABLE_INIT;
-static int need;              // threads the barrier waits for; 0 until the crew is known
-static int arrived;           // threads at the barrier now
-static unsigned long passed;   // barriers passed
-
-void crew_sync() {
-  AcquireSRWLockExclusive(&lock);
+// With the lock held: the barrier.
+static void meet() {
   const unsigned long now = passed;
   if (++arrived == need) {
     arrived = 0;
@@ -28,15 +26,32 @@ void crew_sync() {
   } else {
     while (passed == now) (void)SleepConditionVariableSRW(&cond, &lock, INFINITE, 0);
   }
+}
+
+void crew_sync() {
+  AcquireSRWLockExclusive(&lock);
+  meet();
   ReleaseSRWLockExclusive(&lock);
 }
 
-// The body of a thread: waits for the crew to be known, then runs its part.
+// The body of thread k: waits for each run, and takes part in those
+// that ask for it, between a barrier at the start and one at the end.
 static DWORD WINAPI body(LPVOID p) {
-  const part *x = static_cast<const part *>(p);
-  crew_sync();
-  x->fn(x->arg, x->k);
-  return 0;
+  const int k = (int)(size_t)p;
+  unsigned long seen = 0;
+  AcquireSRWLockExclusive(&lock);
+  for (;;) {
+    while (runs == seen) (void)SleepConditionVariableSRW(&cond, &lock, INFINITE, 0);
+    seen = runs;
+    if (k >= crew) continue;
+    void (*fn)(void *, int) = work;
+    void *arg = workarg;
+    meet();
+    ReleaseSRWLockExclusive(&lock);
+    fn(arg, k);
+    AcquireSRWLockExclusive(&lock);
+    meet();
+  }
 }
 
 int crew_cpus() {
@@ -45,26 +60,29 @@ int crew_cpus() {
   return std::popcount((unsigned long long)mine);
 }
 
+int crew_start(int n) {
+  AcquireSRWLockExclusive(&lock);
+  while (threads + 1 < n && threads + 1 < CREW_MAX) {
+    HANDLE t = CreateThread(nullptr, CREW_STACK, body, (LPVOID)(size_t)(threads + 1),
+                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!t) break;
+    CloseHandle(t);
+    threads++;
+  }
+  const int have = threads + 1;
+  ReleaseSRWLockExclusive(&lock);
+  return have < n ? have : n;
+}
+
 int crew_run(int n, void (*fn)(void *, int), void *arg) {
-  HANDLE t[CREW_MAX] = {};
-  part parts[CREW_MAX];
+  const int ran = crew_start(n);
   AcquireSRWLockExclusive(&lock);
-  need = arrived = 0;
+  work = fn, workarg = arg, crew = ran, need = ran, arrived = 0;
+  runs++;
+  WakeAllConditionVariable(&cond);
+  meet();
   ReleaseSRWLockExclusive(&lock);
-  int ran = 1;
-  for (int k = 1; k < n && k < CREW_MAX; k++) {
-    parts[ran] = part{fn, arg, ran};
-    t[ran] = CreateThread(nullptr, CREW_STACK, body, &parts[ran], STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (t[ran]) ran++;
-  }
-  AcquireSRWLockExclusive(&lock);
-  need = ran;  // those that came before wait: the last to come, this thread at the latest, lets all go
-  ReleaseSRWLockExclusive(&lock);
-  crew_sync();
   fn(arg, 0);
-  for (int k = 1; k < ran; k++) {
-    (void)WaitForSingleObject(t[k], INFINITE);
-    CloseHandle(t[k]);
-  }
+  crew_sync();  // the others done
   return ran;
 }
