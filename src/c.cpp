@@ -177,6 +177,7 @@ static tokens tk;            // the token reader of the whole text (the build's;
 static struct {
   bool strict;               // --strict: a warning is a refusal
 } opt;                       // the options taken
+static int crewwant;         // threads a test asks the work on the text to be shared among; 0: as it and the CPUs allow
 
 // The driver's scalars, shared by the phases.
 static int c;           // node count
@@ -391,37 +392,153 @@ static void getcount() {
 // before it has its end in eol.
 static int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
 
-// Finds the ends of node lines i, i + 1, ... in input[from, rd.have),
-// 64 bytes at a time: stores the offset after each line feed in eol, up
-// to line c - 1; the text is only read. Returns where line c begins once
-// found, else rd.have (all that was read is scanned). mask is lf_mask or a
-// form of it.
+// Finds the ends of node lines i, i + 1, ... in input[from, to), 64
+// bytes at a time: stores the offset after each line feed in eol, up to
+// line c - 1; the text is only read. Returns where line c begins once
+// found, else to (all is scanned). mask is lf_mask or a form of it.
 template <uint64_t (*mask)(const char *)>
-static inline int scanlines(int from, int &i) {
-  for (int w = from; w < rd.have; w += 64) {  // input has room for a window past have
+static inline int scanlines(int from, int to, int &i) {
+  for (int w = from; w < to; w += 64) {  // input has room for a window past its end
     uint64_t lf = mask(input + w);
-    if (rd.have - w < 64) lf &= ((uint64_t)1 << (rd.have - w)) - 1;
+    if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
       g->eol[i] = q + 1;
       if (++i == c) return q + 1;
     }
   }
-  return rd.have;
+  return to;
+}
+
+// Returns how many line feeds input[from, to) holds. mask is lf_mask or a
+// form of it.
+template <uint64_t (*mask)(const char *)>
+static inline int countlines(int from, int to) {
+  int n = 0;
+  for (int w = from; w < to; w += 64) {
+    uint64_t lf = mask(input + w);
+    if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
+    n += std::popcount(lf);
+  }
+  return n;
 }
 
 #ifdef BYTES_AVX2
-// scanlines with AVX2.
-__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int &i) {
-  return scanlines<lf_mask_avx2>(from, i);
+// scanlines and countlines with AVX2.
+__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i) {
+  return scanlines<lf_mask_avx2>(from, to, i);
+}
+__attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to) {
+  return countlines<lf_mask_avx2>(from, to);
 }
 #endif
 
 // scanlines in the fastest form the CPU runs; nothing to find once line
 // c - 1's end is found (so too where there are no node lines: c is 0).
-static int lineends(int from, int &i) {
+static int lineends(int from, int to, int &i) {
   if (i >= c) return from;
-  return AVX2_OR(scanlines_avx2(from, i), scanlines<lf_mask>(from, i));
+  return AVX2_OR(scanlines_avx2(from, to, i), scanlines<lf_mask>(from, to, i));
+}
+
+// countlines in the fastest form the CPU runs.
+static int linefeeds(int from, int to) {
+  return AVX2_OR(countlines_avx2(from, to), countlines<lf_mask>(from, to));
+}
+
+// Tells whether the n bytes at b hold a CR or a 0x1A, which the text
+// stream would translate.
+static bool translated(const char *b, size_t n) {
+  return AVX2_OR(find2_avx2(b, n, '\r', 0x1a) < n, memchr(b, '\r', n) || memchr(b, 0x1a, n));
+}
+
+// Takes the jobs 0 to jobs - 1 that next hands out, one after another,
+// with job, while any are left, then waits for the other threads of the
+// crew to end theirs too.
+static void share(std::atomic<int> &next, int jobs, void (*job)(int)) {
+  for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k);
+  crew_sync();
+}
+
+// Returns how many threads to share the work of bytes of text among: one
+// for each PIECE bytes, at most MAXCREW and the CPUs the process may use;
+// or as many as a test asks for.
+static int threadsfor(long long bytes) {
+  long long t = crewwant > 0 ? crewwant : bytes / PIECE;
+  if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
+  return (int)(t < (long long)MAXCREW ? t : (long long)MAXCREW);
+}
+
+// The line ends of the rest of a mapped file, found on several threads:
+// each takes a stretch of the text, and tells whether it holds a CR or a
+// 0x1A and counts its line feeds; then part 0 finds the stretch that
+// holds the end of the node lines, and each stretch up to it stores its
+// lines' ends in eol. Where a CR or a 0x1A comes first, the stretches
+// are left, and the text stream reads them, translated. Shared while the
+// crew runs: set before it, and between its stages by part 0 alone.
+static struct {
+  int t;                     // stretches
+  int at[MAXCREW + 1];       // stretch k is input[at[k], at[k + 1])
+  int lfs[MAXCREW];          // its line feeds
+  bool special[MAXCREW];     // it holds a CR or a 0x1A
+  int base[MAXCREW];         // the node line its first line feed ends
+  int upto;                  // the stretches up to the one the node lines end in
+  bool go;                   // none of those holds a CR or a 0x1A: their lines' ends are stored
+  std::atomic<int> next[2];  // for each stage, the next stretch to take
+} spread;
+
+// Stretch k's first look: its CR or 0x1A, its line feeds.
+static void lookstretch(int k) {
+  const int a = spread.at[k], b = spread.at[k + 1];
+  spread.special[k] = translated(input + a, (size_t)(b - a));
+  spread.lfs[k] = linefeeds(a, b);
+  SEAM("read", b);
+}
+
+// Stores the ends of stretch k's lines in eol, up to line c - 1.
+static void endstretch(int k) {
+  int i = spread.base[k];
+  (void)lineends(spread.at[k], spread.at[k + 1], i);
+}
+
+// The body of each thread of the crew that finds the line ends.
+static void spreadcrew(void *, int part) {
+  share(spread.next[0], spread.t, lookstretch);
+  if (part == 0) {
+    spread.go = true;
+    spread.upto = spread.t;
+    for (int k = 0, i = rd.found; k < spread.t; i += spread.lfs[k++]) {
+      spread.base[k] = i;
+      spread.go &= !spread.special[k];
+      if (i + spread.lfs[k] >= c) {
+        spread.upto = k + 1;
+        break;
+      }
+    }
+  }
+  crew_sync();
+  if (spread.go) share(spread.next[1], spread.upto, endstretch);
+}
+
+// Where the rest of the input is a mapped file large enough, finds its
+// node lines' ends on several threads and takes their text (tin_take),
+// as reading and scanning it would: up to line c's end, or all of it
+// where fewer lines follow. Leaves it to be read where a CR or a 0x1A
+// comes first.
+static void spreadlines() {
+  size_t n = 0;
+  if (rd.found >= c || tin_rest(&fn, &n) != input + rd.have) return;  // null, or moved while the count was read
+  const int t = threadsfor((long long)n);
+  if (t < 2) return;
+  spread.t = t;
+  for (int k = 0; k <= t; k++) spread.at[k] = rd.have + (int)((long long)n * k / t);
+  for (std::atomic<int> &x : spread.next) x.store(0, std::memory_order_relaxed);
+  (void)crew_run(t, spreadcrew, nullptr);
+  if (!spread.go) return;
+  const int k = spread.upto - 1, found = spread.base[k] + spread.lfs[k];
+  const int to = found >= c ? g->eol[c - 1] : spread.at[t];
+  tin_take(&fn, (size_t)(to - rd.have));
+  rd.have = rd.scan = to;
+  rd.found = found < c ? found : c;
 }
 
 // Reads and scans the node lines on from where getinput left them, to
@@ -441,7 +558,7 @@ static void readlines() {
     if (k == 0) break;
     rd.have += (int)k;
     SEAM("read", rd.have);
-    rd.scan = lineends(rd.scan, rd.found);
+    rd.scan = lineends(rd.scan, rd.have, rd.found);
   }
   int i = rd.found;
   end = i == c ? rd.scan : rd.have;
@@ -512,7 +629,8 @@ static void getinput() {
   ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
   if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
   else input += ct.rp;
-  rd.scan = lineends(0, rd.found);
+  rd.scan = lineends(0, rd.have, rd.found);
+  spreadlines();
   readlines();
   bigsuccessors(end);
 }
@@ -778,17 +896,7 @@ static struct piece {
   bool built;                // its nodes are built, their runs exactly what the counts say (the second)
 } pieces[MAXCREW];
 static uint64_t listed[MAXCREW][MAXN / 64];  // for each piece, bit x: one of its lines lists node x
-static int crewwant;         // threads a test asks the split build to run on; 0: as the text and the CPUs allow
 
-// Returns how many threads the build is split over: one for each PIECE
-// bytes of text, at most MAXCREW, the CPUs the process may use and the
-// nodes; below 2 the whole build runs. A test may ask for a number.
-static int crewsize() {
-  long long t = crewwant > 0 ? crewwant : end / PIECE;
-  if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
-  t = t < (long long)MAXCREW ? t : (long long)MAXCREW;
-  return (int)(t < c ? t : c);
-}
 
 // Returns the first node line that begins at or after offset at of the
 // text, c when none does.
@@ -863,26 +971,19 @@ static struct {
   std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
 } split;
 
-// Takes the jobs of stage s one after another, as long as any are left,
-// with job, then waits for the other threads to end the stage too.
-static void share(int s, int jobs, void (*job)(int)) {
-  for (int k; (k = split.next[s].fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k);
-  crew_sync();
-}
-
 // The body of each thread of the split's crew: the first pass, the
 // second, and the marks merged, each stage's jobs shared among the
 // threads; part 0 decides between the stages whether to go on.
 static void splitcrew(void *, int part) {
-  share(0, split.t, sumcounts);
+  share(split.next[0], split.t, sumcounts);
   if (part == 0) split.go = placeruns(split.t, split.runs);
   crew_sync();
   if (!split.go) return;
-  share(1, split.t, buildpiece);
+  share(split.next[1], split.t, buildpiece);
   if (part == 0)
     for (int k = 0; k < split.t; k++) split.go &= pieces[k].built;
   crew_sync();
-  if (split.go) share(2, (c + MARKS - 1) / MARKS, [](int b) { mergemarks(b, split.t); });
+  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, [](int b) { mergemarks(b, split.t); });
 }
 
 // Builds the graph store on several threads where the text allows it;
@@ -890,7 +991,7 @@ static void splitcrew(void *, int part) {
 // or a piece was given up), and the whole build is to run: it overwrites
 // what the pieces wrote, and v is as it was.
 static bool splitbuild() {
-  const int t = crewsize();
+  const int t = threadsfor(end) < c ? threadsfor(end) : c;  // below 2: the whole build
   if (t < 2 || rd.nlines < c) return false;
   for (int k = 0; k < t; k++) {
     pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
@@ -1669,6 +1770,8 @@ void pathcount_reset() {
   memset(pieces, 0, sizeof pieces);
   split.t = split.runs = 0;
   split.go = false;
+  spread.t = spread.upto = 0;
+  spread.go = false;
   msg = {};
   cut = {};
   opt = {};

@@ -23,6 +23,17 @@ char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
   return t->map = fmap(t->fd, most, &t->len, cut, n);
 }
 
+char *tin_rest(const textin *t, size_t *n) {
+  if (!t->map || t->end || t->cr || t->out != (long long)t->pos) return nullptr;
+  *n = t->len - t->pos;
+  return t->map + t->pos;
+}
+
+void tin_take(textin *t, size_t n) {
+  t->pos += n;
+  t->out += (long long)n;
+}
+
 bool tin_same(const textin *t) {
   if (t->map) return fmap_same();
   if (!t->stamped) return true;  // a pipe or a terminal: nothing to compare

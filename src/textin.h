@@ -51,6 +51,18 @@ void tin_open(textin *t, int fd);
 // Null: the input is read.
 char *tin_map(textin *t, size_t most, const char *cut, size_t n);
 
+// Returns where the rest of a mapped input lies, and sets *n to its
+// bytes, where the text handed out so far is the mapping's bytes as they
+// lie (no CR dropped or pending, no 0x1A met): the text that follows is
+// there too, up to its first CR or 0x1A. Null where the input is read,
+// or its text is no longer where the mapping is.
+char *tin_rest(const textin *t, size_t *n);
+
+// Hands out the next n bytes of the rest of a mapped input where they
+// lie, as tin_read does bytes that hold no CR and no 0x1A: the caller has
+// found none among them.
+void tin_take(textin *t, size_t n);
+
 // Tells whether the input, where it is a regular file, is as it was
 // when reading began: no other program has cut, grown or rewritten it
 // (its size and times are the same). A mapped file is asked once its
