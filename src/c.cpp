@@ -198,17 +198,24 @@ static struct store {
   int nei[MAXN];  // where the node's successor run begins in e
   int e[MAXE];    // all successor runs, in node order
   int res[MAXN];  // the paths from the node to the end node, modulo MOD, plus DONE once
-                  // taken; while the node is on the search path, its successors' so far
+                  // taken; while the node is on the search path, PATH and its successors'
+                  // so far; 0 before the search reaches it
   int eol[MAXN];  // where node line i ends in input (one past its line feed)
-  unsigned char v[MAXN];  // has-incoming mark; then 1 once the search reaches the node
+  unsigned char v[MAXN];  // has-incoming mark, for the start node
 } *g;
 static int m;                // entries used in e
 static int tc;               // nodes the search has finished
 static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
+static const int PATH = INT32_MIN;  // in res: the node is on the search path (its sum so far in the rest)
 static_assert(MOD < DONE, "a count and DONE share res");
 
 // Tells whether x, an entry of res, is a count taken (plus DONE).
 static inline bool taken(int x) { return x >= DONE; }
+
+// Returns where the successor run of node u ends in e: where the next
+// node's begins (the runs follow each other in node order), one load
+// where the search already has the line of nei it needs.
+static inline int runend(int u) { return u + 1 < c ? g->nei[u + 1] : m; }
 static struct {
   int apart;                 // the first node whose numbers do not end where its line does; c when none
   bool cyclic;               // the search met a cycle
@@ -1038,23 +1045,23 @@ static void pickstart() {
 // search, at a successor still on the search path: that edge, entry
 // seen.cyclee of e, closes a cycle.
 template <bool C> static inline int dfs(int row) {
-  g->v[row] = 1;
   uint64_t r = 0;
-  for (int i = g->nei[row], k = i + g->ns[row]; i < k; i++) {
+  g->res[row] = PATH;
+  for (int i = g->nei[row], k = runend(row); i < k; i++) {
     int s = g->e[i], x = g->res[s];
     if (__builtin_expect(taken(x), 1)) {  // most successors are done when their turn comes
       r += (uint32_t)(x - DONE);
       continue;
     }
-    if (g->v[s] == 1) {
+    if (x < 0) {  // on the search path
       seen.cyclic = true;
       seen.cyclee = i;
       return -1;
     }
-    g->res[row] = (int)(r % MOD);
+    g->res[row] = PATH | (int)(r % MOD);
     if ((x = dfs<C>(s)) < 0) return -1;
-    k = g->nei[row] + g->ns[row];
-    r = (uint32_t)g->res[row] + (uint64_t)(uint32_t)x;
+    k = runend(row);
+    r = (uint32_t)(g->res[row] & ~PATH) + (uint64_t)(uint32_t)x;
   }
   int x = !C ? 0 : tc == 0 ? 1 : (int)(r % MOD);
   g->res[row] = x + DONE;
@@ -1113,7 +1120,7 @@ static bool sweepcount() {
 static void search(void *) {
   if (dfs<true>(c1) < 0) return;
   for (int u = 0; tc < c && u < c; u++)
-    if (g->v[u] == 0 && dfs<false>(u) < 0) return;
+    if (g->res[u] == 0 && dfs<false>(u) < 0) return;
 }
 
 /***
