@@ -460,6 +460,25 @@ TEST_P(Cli, PrintsCountOrRefuses) {
   }
 }
 
+// Each case on 2, 3 and 8 threads (where the build under test takes
+// PATHCOUNT_THREADS: split_test.cpp), from a file and through a pipe
+// whose first 256 bytes come in pieces of 1 to 7 (cut inside numbers,
+// at line feeds, inside CR LF), reads as on one.
+TEST_P(Cli, ReadsAlikeOnEveryCountOfThreads) {
+  SKIP_UNDER_MEMCHECK();  // the table once is enough there
+  const Case &k = GetParam();
+  const outcome want{k.out, k.err, k.out.empty() ? 1 : 0};
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  for (size_t len = 1; at < k.in.size() && at < 256; at += len, len = len % 7 + 1) pieces.push_back(k.in.substr(at, len));
+  if (at < k.in.size()) pieces.push_back(k.in.substr(at));
+  for (int t : {2, 3, 8}) {
+    const std::vector<std::string> env{"PATHCOUNT_THREADS=" + std::to_string(t)};
+    EXPECT_EQ(run(k.in, {}, env), want) << t << " threads, from a file";
+    EXPECT_EQ(run_pieces(pieces, 0, 0, env), want) << t << " threads, through a pipe";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Cli, ::testing::ValuesIn(cases),
                          [](const auto &c) { return std::string(c.param.name); });
 

@@ -7,17 +7,20 @@
 // memory file and stderr's stream on a memory buffer (file descriptor
 // 2 stays the fuzzer's, for its reports and the sanitizers'); the
 // program clears what it touched afterwards (pathcount_reset). Its
-// blocks and chunks are small in this build, so each input is read
-// twice: as a memory file (mapped past the first block) and through a
-// pipe that another thread writes in pieces of 1 to 64 bytes, both read
-// beside the build by the program's reader thread past the first block.
+// blocks and pieces are small in this build (16 bytes), so each input is
+// read as a memory file (mapped past the first block, its line ends
+// found in stretches on several threads) and through a pipe that another
+// thread writes in pieces of 1 to 64 bytes, the build split over
+// several threads either way; and once more from the file on one thread,
+// neither shared.
 // A refusal comes back here instead of exiting, and the search runs on
 // this thread (inline_stack.cpp).
 // Oracle, beyond no crash and no sanitizer report: status 0 with one
 // count line and nothing or one warning on stderr, or a refusal
-// (tests/run.h); the same outcome from the pipe as from the file; and
-// an input without CR prints the same with its line feeds made CR LF
-// (both but for the warning of text after the node lines: alike).
+// (tests/run.h); the same outcome from the pipe as from the file, and
+// on one thread, byte for byte; and an input without CR prints the same
+// with its line feeds made CR LF (but for the warning of text after the
+// node lines: alike).
 #define main pathcount_main
 #include "../../src/c.cpp"  // NOLINT(bugprone-suspicious-include): the whole program, state and all
 #undef main
@@ -52,8 +55,10 @@ static void feed(int fd, const uint8_t *data, size_t n) {
 }
 
 // Runs pathcount's main on the n bytes at data, from a memory file or
-// through a pipe, then clears its state.
-outcome pathcount_once(const uint8_t *data, size_t n, bool pipe) {
+// through a pipe, its work on the text shared among as many threads as
+// it takes (threads 0) or as threads says, then clears its state.
+outcome pathcount_once(const uint8_t *data, size_t n, bool pipe, int threads = 0) {
+  crewwant = threads;
   static int out0 = dup(1);    // the fuzzer's own stdout
   static FILE *err0 = stderr;  // and stderr stream
   static const bool quiet = signal(SIGPIPE, SIG_IGN) != SIG_ERR;  // a write past the reader's end fails instead
@@ -109,6 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   outcome r = pathcount_once(data, size, false);
   if (!(r.status == 0 && count_line(r.out) && (r.err.empty() || warning_line(r.err))) && !not_refused(r).empty())
     broken("output", r);
+  if (outcome q = pathcount_once(data, size, false, 1); q != r) {
+    (void)fprintf(stderr, "fuzz: shared among threads: status %d, stdout \"%s\", stderr \"%s\"\n", r.status,
+                  r.out.c_str(), r.err.c_str());
+    broken("on one thread, not the same", q);
+  }
   if (outcome q = pathcount_once(data, size, true); !alike(q, r)) {
     (void)fprintf(stderr, "fuzz: from a file: status %d, stdout \"%s\", stderr \"%s\"\n", r.status, r.out.c_str(),
                   r.err.c_str());

@@ -16,7 +16,7 @@
 #include "../run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-outcome pathcount_once(const uint8_t *data, size_t n, bool pipe);
+outcome pathcount_once(const uint8_t *data, size_t n, bool pipe, int threads = 0);
 
 int main(int argc, char **argv) {
   namespace fs = std::filesystem;
