@@ -76,6 +76,7 @@ static const int AFTER = 4096;  // bytes after the node lines that a refusal loo
 static const int SHALLOW = 1024;  // node counts whose search runs on the main thread, where it has MAINSTACK
 static const size_t MAINSTACK = (size_t)1 << 20;  // a main stack limit under which all runs on the search stack
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
+static const int FAR = 1 << 16;  // nodes whose counts (4 bytes each) are more than a core's cache holds
 enum { WIDE = 10 };  // separator offsets the wide token reader writes per window, used or not
 // What the constants must keep: a window's offsets written ahead stay in
 // the room of 63 past a batch; the split build has a thread and a piece
@@ -401,17 +402,17 @@ static int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
 
 // Finds the ends of node lines i, i + 1, ... in input[from, to), 64
 // bytes at a time: stores the offset after each line feed in eol, up to
-// line c - 1; the text is only read. Returns where line c begins once
-// found, else to (all is scanned). mask is lf_mask or a form of it.
+// line stop - 1; the text is only read. Returns where line stop begins
+// once found, else to (all is scanned). mask is lf_mask or a form of it.
 template <uint64_t (*mask)(const char *)>
-static inline int scanlines(int from, int to, int &i) {
+static inline int scanlines(int from, int to, int &i, int stop) {
   for (int w = from; w < to; w += 64) {  // input has room for a window past its end
     uint64_t lf = mask(input + w);
     if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
       g->eol[i] = q + 1;
-      if (++i == c) return q + 1;
+      if (++i == stop) return q + 1;
     }
   }
   return to;
@@ -432,19 +433,20 @@ static inline int countlines(int from, int to) {
 
 #ifdef BYTES_AVX2
 // scanlines and countlines with AVX2.
-__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i) {
-  return scanlines<lf_mask_avx2>(from, to, i);
+__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop) {
+  return scanlines<lf_mask_avx2>(from, to, i, stop);
 }
 __attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to) {
   return countlines<lf_mask_avx2>(from, to);
 }
 #endif
 
-// scanlines in the fastest form the CPU runs; nothing to find once line
-// c - 1's end is found (so too where there are no node lines: c is 0).
-static int lineends(int from, int to, int &i) {
-  if (i >= c) return from;
-  return AVX2_OR(scanlines_avx2(from, to, i), scanlines<lf_mask>(from, to, i));
+// scanlines in the fastest form the CPU runs, up to line stop (c unless
+// given); nothing to find once line stop - 1's end is found (so too
+// where there are no node lines: c is 0).
+static int lineends(int from, int to, int &i, int stop = c) {
+  if (i >= stop) return from;
+  return AVX2_OR(scanlines_avx2(from, to, i, stop), scanlines<lf_mask>(from, to, i, stop));
 }
 
 // countlines in the fastest form the CPU runs.
@@ -501,10 +503,13 @@ static void lookstretch(int k) {
   SEAM("read", b);
 }
 
-// Stores the ends of stretch k's lines in eol, up to line c - 1.
+// Stores the ends of stretch k's lines in eol, up to line c - 1: as many
+// as the first look counted (a file changed meanwhile may now hold more,
+// which are another stretch's to store).
 static void endstretch(int k) {
   int i = spread.base[k];
-  (void)lineends(spread.at[k], spread.at[k + 1], i);
+  const int stop = spread.base[k] + spread.lfs[k];
+  (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c);
 }
 
 // The body of each thread of the crew that finds the line ends.
@@ -1000,11 +1005,13 @@ static void splitcrew(void *, int part) {
 static bool splitbuild() {
   const int t = threadsfor(end) < c ? threadsfor(end) : c;  // below 2: the whole build
   if (t < 2 || rd.nlines < c) return false;
-  for (int k = 0; k < t; k++) {
+  for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
+                                  // the file changed as its line ends were found: then it is refused at the end)
     pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
-    pieces[k].n1 = k + 1 < t ? firstline((long long)end * (k + 1) / t) : c;
-    INVARIANT(pieces[k].n0 <= pieces[k].n1);
+    const int n1 = k + 1 < t ? firstline((long long)end * (k + 1) / t) : c;
+    pieces[k].n1 = n1 > pieces[k].n0 ? n1 : pieces[k].n0;
   }
+  INVARIANT(pieces[t - 1].n1 == c);
   split.t = t;
   for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
   (void)crew_run(t, splitcrew, nullptr);
@@ -1070,13 +1077,16 @@ template <bool C> static inline int dfs(int row) {
 }
 
 // Returns the sum of res over the successors in runs[i, k), and lowers
-// low to the lowest of them.
-static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &low) {
+// low to the lowest of them. Where res is larger than a core's cache
+// (ahead), the count of the successor 64 entries back, the sweep's next,
+// is fetched ahead: a tenth off the capacity graph's sweep, but twice the
+// time on the dense graph, whose counts stay in the cache.
+template <bool ahead> static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &low) {
   uint64_t r = 0;
   int lo = low;
   for (; i < k; i++) {
     const int s = runs[i];
-    if (i >= 64) __builtin_prefetch(&res[runs[i - 64]]);  // a run entered soon: its counts are far apart
+    if (ahead && i >= 64) __builtin_prefetch(&res[runs[i - 64]]);
     lo = s < lo ? s : lo;
     r += (uint32_t)res[s];
   }
@@ -1101,9 +1111,11 @@ static bool sweepcount() {
   }
   const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
   int *const res = g->res;
+  const bool far = c > FAR;
   for (int x = c - 1; x >= 0; x--) {
     int low = c;  // the lowest successor
-    uint64_t r = runsum(res, runs, starts[x], starts[x] + counts[x], low);
+    uint64_t r = far ? runsum<true>(res, runs, starts[x], starts[x] + counts[x], low)
+                     : runsum<false>(res, runs, starts[x], starts[x] + counts[x], low);
     if (low <= x) {
       for (int y = x + 1; y < c; y++) res[y] = 0;
       return false;
