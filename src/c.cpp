@@ -16,10 +16,14 @@
 // are taken, any other option refused. A file changed by another
 // program while it is read is refused.
 //
-// Cost: time linear in the input's bytes plus nodes plus successors,
-// with a reader thread beside the build on large input; memory 107 MiB
-// of arrays (the graph and the text) and a 64 MiB search stack, had at
-// start and paid for only as they are touched. It reads at most 64 MiB
+// Cost: time linear in the input's bytes plus nodes plus successors; on
+// a large input the work on the text (the line ends of a mapped file,
+// the build) is shared among up to 8 threads, one for each MiB of text
+// and CPU the process may use, and the paths of a graph that numbers
+// every successor after its node are counted by one sweep instead of
+// the search. Memory: 105 MiB of arrays (the graph and the text) and a
+// 64 MiB search stack, had at start and paid for only as they are
+// touched, and 512 KiB of marks for the threads. It reads at most 64 MiB
 // before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
@@ -33,10 +37,11 @@
 // (full depth and capacities), fault_test.cpp (endless and hostile input,
 // failed writes, stack and address-space limits), each against every
 // platform's binary; edited inputs read alike whole and in pieces through
-// a pipe (property_test.cpp), under ThreadSanitizer too; a file cut,
-// regrown or rewritten at each point of the run, and the hand-over held at one
-// (cut_test.cpp, through a build with test seams); fuzzed by tests/fuzz,
-// from a file and through a pipe, on the reader thread.
+// a pipe (property_test.cpp), under ThreadSanitizer too; every input on
+// 2, 3 and 8 threads as on one (split_test.cpp, the cli table); a file
+// cut, regrown or rewritten at each point of the run (cut_test.cpp,
+// through a build with test seams); fuzzed by tests/fuzz, from a file
+// and through a pipe, on one thread and on several.
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -123,9 +128,9 @@ COLD static void warn();
 
 // Besides the arrays, each thing the program keeps is a member of a
 // struct, one for each part and its owner, but the driver's scalars
-// (c, q1, c1, m, tc, p, end) and the pointers input and qs:
-// the fuzz reset value-initialises every struct and names only those.
-// The large arrays (the text, the chunks, the graph) are had at start,
+// (c, q1, c1, m, tc, end) and the pointer input: the fuzz reset
+// value-initialises every struct and names only those.
+// The large arrays (the text, the graph) are had at start,
 // in one reservation (reserve), so that where the system refuses them
 // the program can say so: as the executable's own, it failed to load.
 
@@ -1246,7 +1251,7 @@ int main(int argc, char **argv) {
   if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = atoi(t);  // a test's: the build on this many threads
 #endif
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
-  reserve();                                  // the large arrays: the text, the chunks, the graph
+  reserve();                                  // the large arrays: the text, the graph
   if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
   deep = stack_main() < MAINSTACK;            // a small stack limit (ulimit -s) holds no phase safely:
   if (deep) onstack(phases);                  // all of them on the search stack,

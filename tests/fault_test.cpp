@@ -68,8 +68,7 @@ TEST_F(Fault, BlankSpaceLimitIsExact) {
 // Standard input a non-blocking pipe whose writer is slow: the read
 // that finds nothing yet fails, and that is refused, never taken for
 // the end of the input (missing lines). Before the count, in the first
-// block's node lines, on the reader thread past the first block, and
-// after the node lines.
+// block's node lines, past the first block, and after the node lines.
 TEST_F(Fault, NonBlockingPipeIsRefusedAsAFailedRead) {
   if (crlf_binary()) GTEST_SKIP() << "a POSIX pipe's flag, which the Windows runtime does not see";
   const outcome eagain{"", "pathcount: cannot read the input: Resource temporarily unavailable\n", 1};

@@ -238,10 +238,10 @@ namespace {
 
 // Graphs with a few random edits read alike from a file and through a
 // pipe in random pieces, byte for byte in status, stdout and stderr.
-// Small ones are read whole from the file, in pieces beside the build
-// (the reader thread hands over what each piece brings); large ones,
-// past the first block, are read beside the build either way, handed
-// over at other points.
+// Small ones are read whole from the file, in pieces through the pipe;
+// large ones, past the first block, are mapped (their line ends found
+// in stretches) or read in blocks, and built in pieces on several
+// threads either way.
 TEST_F(Property, EditedInputsReadAlikeInPieces) {
   std::mt19937 rng(7);
   const char edit[] = " \n\r0123456789-+\x1a\tx";

@@ -25,7 +25,15 @@ namespace {
 
 using Split = Large;  // too large for valgrind
 
+#ifdef DEPTH_TSAN
+// Under ThreadSanitizer each run takes ten times as long: fewer rounds,
+// on three threads.
+const int threads[] = {3};
+const int rounds = 60;
+#else
 const int threads[] = {2, 3, 8};
+const int rounds = 150;
+#endif
 
 // The environment that asks for k threads.
 std::vector<std::string> on(int k) { return {"PATHCOUNT_THREADS=" + std::to_string(k)}; }
@@ -92,7 +100,7 @@ bool read(const outcome &r) { return r.status == 0 || r.status == 1; }
 TEST_F(Split, SmallInputsReadAsOnOneThread) {
   std::mt19937 rng(35);
   const char edit[] = " \n\r0123456789-+\x1a\tx";
-  for (int round = 0; round < 150; round++) {
+  for (int round = 0; round < rounds; round++) {
     std::string s = graph(rng, 1 + (int)(rng() % 40), round % 3 == 2 ? 20 : 3, numbering(round % 3), rng() % 4 == 0);
     if (round % 5 == 4) s += "1 1\n";  // a line too many
     for (unsigned k = round % 2 ? rng() % 4 : 0; k > 0; k--) {

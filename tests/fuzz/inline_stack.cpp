@@ -1,6 +1,7 @@
 // inline_stack: the search-stack interface for the fuzz target, which
 // runs the search on its own thread so that a refusal can unwind to it
-// (inputs are small). The reader thread is the program's own.
+// (inputs are small). The threads that share the work on the text are
+// the program's own (crew).
 #include "bigstack.h"
 
 #include <cstdint>
