@@ -1248,7 +1248,7 @@ int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
 #ifdef PATHCOUNT_CHECKED
-  if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = atoi(t);  // a test's: the build on this many threads
+  if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = (int)strtol(t, nullptr, 10);  // a test's: this many threads
 #endif
   tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
   reserve();                                  // the large arrays: the text, the graph

@@ -16,6 +16,7 @@ static int crew;
 static int need;                 // threads the barrier waits for
 static int arrived;              // threads at the barrier now
 static unsigned long passed;     // barriers passed
+static int part[CREW_MAX];       // part[k] is k: what thread k is started with
 
 // With the lock held: the barrier.
 static void meet() {
@@ -38,7 +39,7 @@ void crew_sync() {
 // The body of thread k: waits for each run, and takes part in those
 // that ask for it, between a barrier at the start and one at the end.
 static void *body(void *p) {
-  const int k = (int)(size_t)p;
+  const int k = *static_cast<const int *>(p);
   unsigned long seen = 0;
   (void)pthread_mutex_lock(&lock);
   for (;;) {
@@ -70,8 +71,9 @@ int crew_start(int n) {
   if (sized) (void)pthread_attr_setstacksize(&at, CREW_STACK);  // else the default: the stack limit's size
   (void)pthread_mutex_lock(&lock);
   while (threads + 1 < n && threads + 1 < CREW_MAX) {
+    part[threads + 1] = threads + 1;
     pthread_t t;
-    if (pthread_create(&t, sized ? &at : nullptr, body, (void *)(size_t)(threads + 1)) != 0) break;
+    if (pthread_create(&t, sized ? &at : nullptr, body, &part[threads + 1]) != 0) break;
     (void)pthread_detach(t);
     threads++;
   }

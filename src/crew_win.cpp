@@ -15,6 +15,7 @@ static int crew;
 static int need;                 // threads the barrier waits for
 static int arrived;              // threads at the barrier now
 static unsigned long passed;     // barriers passed
+static int part[CREW_MAX];       // part[k] is k: what thread k is started with
 
 // With the lock held: the barrier.
 static void meet() {
@@ -37,7 +38,7 @@ void crew_sync() {
 // The body of thread k: waits for each run, and takes part in those
 // that ask for it, between a barrier at the start and one at the end.
 static DWORD WINAPI body(LPVOID p) {
-  const int k = (int)(size_t)p;
+  const int k = *static_cast<const int *>(p);
   unsigned long seen = 0;
   AcquireSRWLockExclusive(&lock);
   for (;;) {
@@ -63,7 +64,8 @@ int crew_cpus() {
 int crew_start(int n) {
   AcquireSRWLockExclusive(&lock);
   while (threads + 1 < n && threads + 1 < CREW_MAX) {
-    HANDLE t = CreateThread(nullptr, CREW_STACK, body, (LPVOID)(size_t)(threads + 1),
+    part[threads + 1] = threads + 1;
+    HANDLE t = CreateThread(nullptr, CREW_STACK, body, &part[threads + 1],
                             STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!t) break;
     CloseHandle(t);

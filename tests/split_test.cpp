@@ -65,7 +65,8 @@ std::string graph(std::mt19937 &rng, int n, int wide, numbering how, bool crlf, 
   std::vector<std::vector<int>> g((size_t)n);
   for (int i = 1; i < n; i++) {  // a predecessor in the layer before
     const int from = first(of(i) - 1), to = std::min(first(of(i)), n);
-    g[(size_t)(from + (int)(rng() % (unsigned)(to - from)))].push_back(i);
+    const int p = from + (int)(rng() % (unsigned)(to - from));
+    g[(size_t)p].push_back(i);
   }
   for (int i = 0; i < n; i++) {
     const int next = first(of(i) + 1);
