@@ -73,7 +73,8 @@ enum : int { BLOCK = 16, PIECE = 16 };
 #endif
 enum : int {
   BATCH = 1024,         // numbers the token reader parses at a time
-  MAXCREW = 8,          // threads the split build runs on, at most
+  MAXCREW = 8,          // threads the work on the text is shared among, at most
+  MAXPIECE = 64,        // pieces a build is split into, at most
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
@@ -88,6 +89,7 @@ enum { WIDE = 10 };  // separator offsets the wide token reader writes per windo
 // of at least a byte.
 static_assert(WIDE <= 64, "the offsets written ahead fit in a batch's room");
 static_assert(MAXCREW >= 1 && PIECE >= 1, "the split build has a thread and a piece");
+static_assert(MAXPIECE >= MAXCREW, "a piece for each thread");
 static_assert(BLOCK >= 1 && (int)BLOCK <= (int)MAXT, "a read takes at least a byte, into the text");
 
 // Code that runs only to explain a refusal: kept apart from the hot code.
@@ -163,6 +165,9 @@ static struct {
   int tail;                  // where text other than blank space follows the node lines, in what
                              // was read; have when none does
   char past;                 // the byte that the sentinel at end replaced
+  int err;                   // errno of a read of the node lines that failed; 0 when none did
+  bool toolong;              // the node lines pass MAXT bytes
+  bool ended;                // the node lines are read: end, nlines, tail and the sentinel set
 } rd;                        // the reading of the node lines
 struct sweep {               // a search for separators, 64 bytes (a window) at a time
   int wb;                    // where the next window starts, a multiple of 64
@@ -466,10 +471,10 @@ static bool translated(const char *b, size_t n) {
 }
 
 // Takes the jobs 0 to jobs - 1 that next hands out, one after another,
-// with job, while any are left, then waits for the other threads of the
-// crew to end theirs too.
-static void share(std::atomic<int> &next, int jobs, void (*job)(int)) {
-  for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k);
+// with job on thread part, while any are left, then waits for the other
+// threads of the crew to end theirs too.
+static void share(std::atomic<int> &next, int jobs, int part, void (*job)(int k, int part)) {
+  for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k, part);
   crew_sync();
 }
 
@@ -501,7 +506,7 @@ static struct {
 } spread;
 
 // Stretch k's first look: its CR or 0x1A, its line feeds.
-static void lookstretch(int k) {
+static void lookstretch(int k, int) {
   const int a = spread.at[k], b = spread.at[k + 1];
   spread.special[k] = translated(input + a, (size_t)(b - a));
   spread.lfs[k] = linefeeds(a, b);
@@ -511,7 +516,7 @@ static void lookstretch(int k) {
 // Stores the ends of stretch k's lines in eol, up to line c - 1: as many
 // as the first look counted (a file changed meanwhile may now hold more,
 // which are another stretch's to store).
-static void endstretch(int k) {
+static void endstretch(int k, int) {
   int i = spread.base[k];
   const int stop = spread.base[k] + spread.lfs[k];
   (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c);
@@ -519,7 +524,7 @@ static void endstretch(int k) {
 
 // The body of each thread of the crew that finds the line ends.
 static void spreadcrew(void *, int part) {
-  share(spread.next[0], spread.t, lookstretch);
+  share(spread.next[0], spread.t, part, lookstretch);
   if (part == 0) {
     spread.go = true;
     spread.upto = spread.t;
@@ -533,7 +538,7 @@ static void spreadcrew(void *, int part) {
     }
   }
   crew_sync();
-  if (spread.go) share(spread.next[1], spread.upto, endstretch);
+  if (spread.go) share(spread.next[1], spread.upto, part, endstretch);
 }
 
 // Where the rest of the input is a mapped file large enough, finds its
@@ -558,25 +563,37 @@ static void spreadlines() {
   rd.found = found < c ? found : c;
 }
 
-// Reads and scans the node lines on from where getinput left them, to
-// line c's end or the end of the input, and refuses a read that fails
-// and text past MAXT bytes. Then sets end, rd.nlines and rd.tail; a line
-// the input ends in keeps all its bytes; missing lines are empty.
-static void readlines() {
-  while (rd.found < c) {
-    if (rd.have == MAXT) {  // full: only the end of the input may follow
-      long k = tin_read(&fn, input + MAXT, 1);
-      if (k < 0) refuseread(strerror(errno));
-      if (k > 0) refuselong();
-      break;
-    }
-    long k = more(rd.have);
-    if (k < 0) refuseread(strerror(errno));
-    if (k == 0) break;
-    rd.have += (int)k;
-    SEAM("read", rd.have);
-    rd.scan = lineends(rd.scan, rd.have, rd.found);
+// Reads the next block of the node lines and finds its line ends; false
+// once they are all read: line c's end found, the input ended, or the
+// text full (then only the end of the input may follow). Notes a read
+// that fails in rd.err and text past MAXT bytes in rd.toolong, which
+// endlines refuses.
+static bool readblock() {
+  if (rd.found >= c) return false;
+  if (rd.have == MAXT) {
+    long k = tin_read(&fn, input + MAXT, 1);
+    if (k < 0) rd.err = errno;
+    rd.toolong = k > 0;
+    return false;
   }
+  long k = more(rd.have);
+  if (k <= 0) {
+    if (k < 0) rd.err = errno;
+    return false;
+  }
+  rd.have += (int)k;
+  SEAM("read", rd.have);
+  rd.scan = lineends(rd.scan, rd.have, rd.found);
+  return true;
+}
+
+// Ends the reading of the node lines: refuses what readblock noted; sets
+// end, rd.nlines and rd.tail (a line the input ends in keeps all its
+// bytes; missing lines are empty) and, unless told not to yet (mark),
+// the sentinel.
+static void endlines(bool mark = true) {
+  if (rd.err != 0) refuseread(strerror(rd.err));
+  if (rd.toolong) refuselong();
   int i = rd.found;
   end = i == c ? rd.scan : rd.have;
   if (i < c && rd.have > linestart(i)) g->eol[i++] = rd.have + 1;  // the last line, without its line feed
@@ -584,7 +601,19 @@ static void readlines() {
   for (; i < c; i++) g->eol[i] = linestart(i);  // missing lines: empty, where the text ends
   for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
   rd.past = input[end];
-  input[end] = ' ';  // the sentinel that ends the last number
+  if (mark) input[end] = ' ';  // the sentinel that ends the last number
+  rd.ended = true;
+}
+
+// Reads and scans the node lines on from where getinput left them, to
+// line c's end or the end of the input, and ends their reading; nothing
+// once that is done.
+static void readlines() {
+  if (rd.ended) return;
+  while (readblock()) {
+  }
+  endlines();
+  bigsuccessors(end);
 }
 
 // Returns the byte of the text read at i (below rd.have), as the input
@@ -625,10 +654,11 @@ static void readtail() {
 }
 
 
-// Reads the count into c and the c node lines into input, and where each
-// line ends into eol (one past its line feed); sets end, rd.nlines and
-// rd.tail. Reads no further than those lines need. A file of more than a
-// block that fits in inbuf is mapped instead, and its text read in place.
+// Reads the count into c and the node lines that come with it into
+// input, and where each line ends into eol (one past its line feed); the
+// rest of a mapped file's node lines too, where it is large (spreadlines).
+// A file of more than a block that fits in inbuf is mapped, and its text
+// read in place.
 static void getinput() {
   long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
   char *map = nullptr;
@@ -648,8 +678,6 @@ static void getinput() {
   else input += ct.rp;
   rd.scan = lineends(0, rd.have, rd.found);
   spreadlines();
-  readlines();
-  bigsuccessors(end);
 }
 
 /***
@@ -911,8 +939,8 @@ static struct piece {
   long long runs;            // successors its lines' counts say (the first pass)
   int e0;                    // where its runs begin in e
   bool built;                // its nodes are built, their runs exactly what the counts say (the second)
-} pieces[MAXCREW];
-static uint64_t listed[MAXCREW][MAXN / 64];  // for each piece, bit x: one of its lines lists node x
+} pieces[MAXPIECE];
+static uint64_t listed[MAXCREW][MAXN / 64];  // for each thread, bit x: a line of its pieces lists node x
 
 
 // Returns the first node line that begins at or after offset at of the
@@ -930,7 +958,7 @@ static int firstline(long long at) {
 // The first pass over piece k: sums the counts its lines begin with, each
 // read as the token reader reads it (the text up to the line's first
 // space or its end).
-static void sumcounts(int k) {
+static void sumcounts(int k, int) {
   piece &pc = pieces[k];
   long long sum = 0;
   for (int u = pc.n0; u < pc.n1; u++) {
@@ -942,12 +970,14 @@ static void sumcounts(int k) {
   pc.runs = sum;
 }
 
-// The second pass over piece k: builds its nodes, with their runs where
-// the first pass placed them.
-static void buildpiece(int k) {
+// Clears the bit set of thread part, before it builds a piece.
+static void clearlisted(int part) { memset(listed[part], 0, ((size_t)c + 63) / 64 * sizeof listed[part][0]); }
+
+// The second pass over piece k, on thread part: builds its nodes, with
+// their runs where the first pass placed them.
+static void buildpiece(int k, int part) {
   piece &pc = pieces[k];
-  uint64_t *const bits = listed[k];
-  memset(bits, 0, ((size_t)c + 63) / 64 * sizeof *bits);
+  uint64_t *const bits = listed[part];
   tokens t;
   tokens_at(t, linestart(pc.n0), pc.n1 > pc.n0 ? g->eol[pc.n1 - 1] - 1 : linestart(pc.n0));
   int n = pc.e0, first = c;
@@ -970,7 +1000,7 @@ static bool placeruns(int t, int &runs) {
 enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
 // Sets the has-incoming marks of block b of nodes (MARKS of them) in v
-// from the bit sets of the t pieces.
+// from the bit sets of the t threads.
 static void mergemarks(int b, int t) {
   for (int x = MARKS * b; x < MARKS * (b + 1) && x < c; x += 64) {
     uint64_t any = 0;
@@ -986,22 +1016,47 @@ static struct {
   int runs;                  // successors in all
   bool go;                   // the stages so far allow the build: on to the next
   std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
+  std::atomic<int> ran;      // threads that run the crew: set once all have begun
 } split;
 
 // The body of each thread of the split's crew: the first pass, the
 // second, and the marks merged, each stage's jobs shared among the
 // threads; part 0 decides between the stages whether to go on.
 static void splitcrew(void *, int part) {
-  share(split.next[0], split.t, sumcounts);
+  clearlisted(part);
+  split.ran.fetch_add(1, std::memory_order_relaxed);
+  share(split.next[0], split.t, part, sumcounts);
   if (part == 0) split.go = placeruns(split.t, split.runs);
   crew_sync();
   if (!split.go) return;
-  share(split.next[1], split.t, buildpiece);
+  share(split.next[1], split.t, part, buildpiece);
   if (part == 0)
     for (int k = 0; k < split.t; k++) split.go &= pieces[k].built;
   crew_sync();
-  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, [](int b) { mergemarks(b, split.t); });
+  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
 }
+
+// Where the rest of the node lines comes through a pipe (or is read in
+// blocks), the build is split as they come: the main thread reads and
+// finds the line ends, sums the counts of the lines read, and hands over
+// a piece each time at least PIECE bytes of whole lines are read (at
+// most MAXPIECE); the other threads build the pieces as they are handed
+// over, and the main thread too once the lines are read. A piece is
+// handed over once the text 64 bytes past its end is read, so that no
+// window of its token reader reads text still being written. Shared
+// under the crew's lock: pieces, taken and done; what a piece covers
+// (its lines' text and ends in eol) the main thread no longer writes
+// once it is handed over. Where the lines are missing at the end, or the
+// counts pass MAXE, the pieces handed over are built and the rest are
+// not, and the whole build runs instead.
+static struct {
+  int given;                 // pieces handed over
+  int taken;                 // of them, taken by a thread
+  bool done;                 // no more pieces come
+  bool whole;                // the pieces cover every node line
+  int from;                  // the first node line in no piece yet
+  long long runs;            // successors the lines in pieces so far list
+} stream;
 
 // Builds the graph store on several threads where the text allows it;
 // false where it does not (the split is not worth it, lines are missing,
@@ -1009,7 +1064,7 @@ static void splitcrew(void *, int part) {
 // what the pieces wrote, and v is as it was.
 static bool splitbuild() {
   const int t = threadsfor(end) < c ? threadsfor(end) : c;  // below 2: the whole build
-  if (t < 2 || rd.nlines < c) return false;
+  if (t < 2 || rd.nlines < c || stream.given > 0) return false;  // a stream gave up: the whole build
   for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
                                   // the file changed as its line ends were found: then it is refused at the end)
     pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
@@ -1018,10 +1073,105 @@ static bool splitbuild() {
   }
   INVARIANT(pieces[t - 1].n1 == c);
   split.t = t;
+  split.ran.store(0, std::memory_order_relaxed);
   for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
   (void)crew_run(t, splitcrew, nullptr);
   if (!split.go) return false;
   m = split.runs;
+  seen.apart = c;
+  return true;
+}
+
+// Sums the counts of node lines [n0, n1), each read as the token reader
+// reads it (the text up to the line's first space or its end).
+static long long countsof(int n0, int n1) {
+  long long sum = 0;
+  for (int u = n0; u < n1; u++) {
+    const int at = linestart(u), last = g->eol[u] - 1;
+    int q = at;
+    while (q < last && input[q] != ' ') q++;
+    sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
+  }
+  return sum;
+}
+
+// Hands over node lines [stream.from, n1) as the next piece, where it
+// fits: false where the counts pass MAXE.
+static bool handover(int n1) {
+  const long long runs = countsof(stream.from, n1);
+  if (stream.runs + runs > MAXE) return false;
+  piece &pc = pieces[stream.given];
+  pc = piece{stream.from, n1, runs, (int)stream.runs, false};
+  stream.runs += runs, stream.from = n1;
+  crew_hold();
+  stream.given++;
+  crew_tell();
+  crew_free();
+  return true;
+}
+
+// Part 0 of the stream: reads the node lines block by block, handing
+// over a piece where enough of them are read, then the last; ends their
+// reading, and says that no more pieces come.
+static void streamread() {
+  bool fits = true;
+  while (readblock()) {
+    int n1 = rd.found;  // lines whose text 64 bytes on is read
+    while (n1 > stream.from && g->eol[n1 - 1] + 64 > rd.have) n1--;
+    if (fits && stream.given + 1 < MAXPIECE && n1 > stream.from && linestart(n1) - linestart(stream.from) >= PIECE)
+      fits = handover(n1);
+  }
+  if (rd.err == 0 && !rd.toolong) {  // else refused once the crew is done
+    endlines(false);  // the sentinel once the crew is done: it may lie in the last window of a piece
+    stream.whole = fits && rd.nlines == c && (c == 0 || g->eol[c - 1] <= end) && handover(c);  // a line feed ends the last line
+  }
+  crew_hold();
+  stream.done = true;
+  crew_tell();
+  crew_free();
+}
+
+// Each thread of the stream's crew: part 0 reads, then all build the
+// pieces handed over, in turn, until no more come; then the marks are
+// merged where every piece was built.
+static void streamcrew(void *, int part) {
+  clearlisted(part);
+  split.ran.fetch_add(1, std::memory_order_relaxed);
+  if (part == 0) streamread();
+  for (;;) {
+    crew_hold();
+    while (stream.taken == stream.given && !stream.done) crew_await();
+    const int k = stream.taken < stream.given ? stream.taken++ : -1;
+    crew_free();
+    if (k < 0) break;
+    buildpiece(k, part);
+  }
+  crew_sync();
+  if (part == 0) {
+    split.go = stream.whole;
+    for (int k = 0; k < stream.given; k++) split.go &= pieces[k].built;
+  }
+  crew_sync();
+  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
+}
+
+// Where the rest of the node lines is to be read in blocks and there are
+// CPUs to share the build, reads them while building the graph store on
+// several threads (streamcrew): true where it is built. Else, or where
+// a piece was given up or lines are missing, the lines are read, or left
+// to read, and the graph is to be built as the text allows.
+static bool streamlines() {
+  const int t = crewwant > 0 ? crewwant : crew_cpus() < MAXCREW ? crew_cpus() : MAXCREW;
+  if (rd.found >= c || fn.map || fn.end || t < 2 || io_isatty(0)) return false;
+  stream = {};
+  split.ran.store(0, std::memory_order_relaxed);
+  split.next[2].store(0, std::memory_order_relaxed);
+  (void)crew_run(t < MAXCREW ? t : MAXCREW, streamcrew, nullptr);
+  if (rd.err != 0 || rd.toolong) endlines();  // the refusal
+  input[end] = ' ';                           // the sentinel
+  bigsuccessors(end);
+  if (!split.go) return false;
+  m = (int)stream.runs;
   seen.apart = c;
   return true;
 }
@@ -1222,8 +1372,11 @@ static void onstack(void (*phase)(void *)) {
 // Reads, builds, searches and prints: the phases after the start.
 static void phases(void *) {
   if (io_isatty(0)) noteterminal();           // a user at a terminal is told how the graph is read there
-  getinput();                                 // the count and the node lines
-  if (!splitbuild()) build();                 // the graph store: on several CPUs, or by the token reader
+  getinput();                                 // the count and the node lines that came with it
+  if (!streamlines()) {                       // the rest through a pipe: built on several CPUs as it comes;
+    readlines();                              // else read to its end (where the stream did not),
+    if (!splitbuild()) build();               // and the graph store: on several CPUs, or by the token reader
+  }
   if (seen.apart == c) readtail();            // and what follows them, as far as a warning of it needs
   tin_close(&fn);                             // done with the input
   if (c > 0) {                                // no nodes, no paths
@@ -1796,6 +1949,7 @@ void pathcount_reset() {
   split.go = false;
   spread.t = spread.upto = 0;
   spread.go = false;
+  stream = {};
   msg = {};
   cut = {};
   opt = {};

@@ -10,6 +10,8 @@
 // its share), and crew_sync separates its stages: what a thread wrote
 // before it is the others' to read after it. Each thread has a stack of
 // its own size (CREW_STACK), whatever the main thread's stack limit.
+// Between barriers, its threads may hand each other work under the
+// crew's lock, waiting for it on its condition (crew_await).
 // One crew runs at a time, from one thread.
 // POSIX: pthreads, a mutex and a condition variable; the CPUs from the
 // process's affinity (Linux), else those online.
@@ -41,3 +43,15 @@ int crew_run(int n, void (*fn)(void *, int), void *arg);
 // Called by each thread of a running crew: returns once all of them have
 // called it as often.
 void crew_sync();
+
+// The crew's lock, for what its threads hand each other besides: taken
+// and given back.
+void crew_hold();
+void crew_free();
+
+// With the lock held: gives it back until crew_tell is called (or for
+// no reason: the caller checks again), then takes it.
+void crew_await();
+
+// Wakes every thread that waits in crew_await.
+void crew_tell();

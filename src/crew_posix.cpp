@@ -8,6 +8,7 @@
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // guards everything below
 static pthread_cond_t cond = PTHREAD_COND_INITIALIZER;    // the barrier's, and a new run's
+static pthread_cond_t told = PTHREAD_COND_INITIALIZER;    // crew_await's
 static int threads;              // threads started, parked between runs: parts 1 to threads
 static unsigned long runs;       // runs started
 static void (*work)(void *, int);  // the run's function, its argument, and how many run it
@@ -35,6 +36,11 @@ void crew_sync() {
   meet();
   (void)pthread_mutex_unlock(&lock);
 }
+
+void crew_hold() { (void)pthread_mutex_lock(&lock); }
+void crew_free() { (void)pthread_mutex_unlock(&lock); }
+void crew_await() { (void)pthread_cond_wait(&told, &lock); }
+void crew_tell() { (void)pthread_cond_broadcast(&told); }
 
 // The body of thread k: waits for each run, and takes part in those
 // that ask for it, between a barrier at the start and one at the end.

@@ -7,6 +7,7 @@
 
 static SRWLOCK lock = SRWLOCK_INIT;  // guards everything below
 static CONDITION_VARIABLE cond = CONDITION_VARIABLE_INIT;  // the barrier's, and a new run's
+static CONDITION_VARIABLE told = CONDITION_VARIABLE_INIT;  // crew_await's
 static int threads;              // threads started, parked between runs: parts 1 to threads
 static unsigned long runs;       // runs started
 static void (*work)(void *, int);  // the run's function, its argument, and how many run it
@@ -34,6 +35,11 @@ void crew_sync() {
   meet();
   ReleaseSRWLockExclusive(&lock);
 }
+
+void crew_hold() { AcquireSRWLockExclusive(&lock); }
+void crew_free() { ReleaseSRWLockExclusive(&lock); }
+void crew_await() { (void)SleepConditionVariableSRW(&told, &lock, INFINITE, 0); }
+void crew_tell() { WakeAllConditionVariable(&told); }
 
 // The body of thread k: waits for each run, and takes part in those
 // that ask for it, between a barrier at the start and one at the end.
