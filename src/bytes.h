@@ -78,6 +78,27 @@ static inline uint64_t lf_mask(const char *b) {
   return m;
 }
 
+// lf_mask, and into cr a mask of the carriage returns and 0x1A bytes
+// (what the text stream translates) among the same 64 bytes.
+static inline uint64_t lfcr_mask(const char *b, uint64_t &cr) {
+  uint64_t m = 0, r = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n'), c = _mm_set1_epi8('\r'), z = _mm_set1_epi8(0x1a);
+  for (int i = 0; i < 4; i++) {
+    const __m128i x = _mm_loadu_si128((const __m128i *)(b + 16 * (size_t)i));
+    m |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)) << (16 * i);
+    r |= (uint64_t)(uint16_t)_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, c), _mm_cmpeq_epi8(x, z))) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; i++) {
+    m |= (uint64_t)(b[i] == '\n') << i;
+    r |= (uint64_t)(b[i] == '\r' || b[i] == 0x1a) << i;
+  }
+#endif
+  cr = r;
+  return m;
+}
+
 // The separator mask of the fastest form this build has.
 static inline uint64_t sep_mask(const char *b, uint64_t &odd) {
 #ifdef __SSE2__
@@ -164,6 +185,18 @@ __attribute__((target("avx2"))) static inline uint64_t lf_mask_avx2(const char *
   const __m256i lf = _mm256_set1_epi8('\n');
   uint32_t lo = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i *)b), lf));
   uint32_t hi = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256((const __m256i *)(b + 32)), lf));
+  return (uint64_t)hi << 32 | lo;
+}
+
+// lfcr_mask with AVX2.
+__attribute__((target("avx2"))) static inline uint64_t lfcr_mask_avx2(const char *b, uint64_t &cr) {
+  const __m256i lf = _mm256_set1_epi8('\n'), c = _mm256_set1_epi8('\r'), z = _mm256_set1_epi8(0x1a);
+  const __m256i x = _mm256_loadu_si256((const __m256i *)b), y = _mm256_loadu_si256((const __m256i *)(b + 32));
+  const uint32_t lo = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, lf));
+  const uint32_t hi = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(y, lf));
+  const uint32_t rlo = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(x, c), _mm256_cmpeq_epi8(x, z)));
+  const uint32_t rhi = (uint32_t)_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(y, c), _mm256_cmpeq_epi8(y, z)));
+  cr = (uint64_t)rhi << 32 | rlo;
   return (uint64_t)hi << 32 | lo;
 }
 

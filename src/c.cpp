@@ -428,16 +428,20 @@ static inline int scanlines(int from, int to, int &i, int stop) {
   return to;
 }
 
-// Returns how many line feeds input[from, to) holds. mask is lf_mask or a
-// form of it.
-template <uint64_t (*mask)(const char *)>
-static inline int countlines(int from, int to) {
+// Returns how many line feeds input[from, to) holds, and sets cr where it
+// holds a CR or a 0x1A (which the text stream translates). mask is
+// lfcr_mask or a form of it.
+template <uint64_t (*mask)(const char *, uint64_t &)>
+static inline int countlines(int from, int to, bool &cr) {
   int n = 0;
+  uint64_t any = 0;
   for (int w = from; w < to; w += 64) {
-    uint64_t lf = mask(input + w);
-    if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
-    n += std::popcount(lf);
+    uint64_t r, lf = mask(input + w, r);
+    const uint64_t in = to - w < 64 ? ((uint64_t)1 << (to - w)) - 1 : ~(uint64_t)0;
+    n += std::popcount(lf & in);
+    any |= r & in;
   }
+  cr = any != 0;
   return n;
 }
 
@@ -446,8 +450,8 @@ static inline int countlines(int from, int to) {
 __attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop) {
   return scanlines<lf_mask_avx2>(from, to, i, stop);
 }
-__attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to) {
-  return countlines<lf_mask_avx2>(from, to);
+__attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to, bool &cr) {
+  return countlines<lfcr_mask_avx2>(from, to, cr);
 }
 #endif
 
@@ -460,14 +464,8 @@ static int lineends(int from, int to, int &i, int stop = c) {
 }
 
 // countlines in the fastest form the CPU runs.
-static int linefeeds(int from, int to) {
-  return AVX2_OR(countlines_avx2(from, to), countlines<lf_mask>(from, to));
-}
-
-// Tells whether the n bytes at b hold a CR or a 0x1A, which the text
-// stream would translate.
-static bool translated(const char *b, size_t n) {
-  return AVX2_OR(find2_avx2(b, n, '\r', 0x1a) < n, memchr(b, '\r', n) || memchr(b, 0x1a, n));
+static int linefeeds(int from, int to, bool &cr) {
+  return AVX2_OR(countlines_avx2(from, to, cr), countlines<lfcr_mask>(from, to, cr));
 }
 
 // Takes the jobs 0 to jobs - 1 that next hands out, one after another,
@@ -508,8 +506,7 @@ static struct {
 // Stretch k's first look: its CR or 0x1A, its line feeds.
 static void lookstretch(int k, int) {
   const int a = spread.at[k], b = spread.at[k + 1];
-  spread.special[k] = translated(input + a, (size_t)(b - a));
-  spread.lfs[k] = linefeeds(a, b);
+  spread.lfs[k] = linefeeds(a, b, spread.special[k]);
   SEAM("read", b);
 }
 
@@ -1161,7 +1158,8 @@ static void streamcrew(void *, int part) {
 // a piece was given up or lines are missing, the lines are read, or left
 // to read, and the graph is to be built as the text allows.
 static bool streamlines() {
-  const int t = crewwant > 0 ? crewwant : crew_cpus() < MAXCREW ? crew_cpus() : MAXCREW;
+  const int cpus = crew_cpus() - 1;  // one left to what writes the pipe: on two CPUs, sharing cost more than it gained
+  const int t = crewwant > 0 ? crewwant : cpus < MAXCREW ? cpus : MAXCREW;
   if (rd.found >= c || fn.map || fn.end || t < 2 || io_isatty(0)) return false;
   stream = {};
   split.ran.store(0, std::memory_order_relaxed);

@@ -33,6 +33,13 @@ uint64_t plainlf(const std::string &b) {
   return lf;
 }
 
+// The mask of carriage returns and 0x1A bytes by the definition.
+uint64_t plaincr(const std::string &b) {
+  uint64_t cr = 0;
+  for (int i = 0; i < 64; i++) cr |= (uint64_t)(b[(size_t)i] == '\r' || b[(size_t)i] == 0x1a) << i;
+  return cr;
+}
+
 // Checks every form of the masks against the definition on window b,
 // which stands inside a longer buffer whose bytes on either side (each
 // of a space, a digit, a line feed and another byte) would change the
@@ -40,13 +47,16 @@ uint64_t plainlf(const std::string &b) {
 void check(const std::string &b) {
   ASSERT_EQ(b.size(), 64u);
   uint64_t odd0;
-  const uint64_t want = plain(b, odd0), wantlf = plainlf(b);
-  for (char fill : {' ', '5', '\n', 'x'}) {
+  const uint64_t want = plain(b, odd0), wantlf = plainlf(b), wantcr = plaincr(b);
+  for (char fill : {' ', '5', '\n', 'x', '\r', '\x1a'}) {
     // 65 bytes before: the window also starts at an address that is not 16-byte aligned.
     const std::string buf = std::string(65, fill) + b + std::string(64, fill);
     const char *w = buf.data() + 65;
     const std::string what = testing::PrintToString(b) + " amid " + testing::PrintToString(std::string(1, fill));
     EXPECT_EQ(lf_mask(w), wantlf) << what;
+    uint64_t cr1 = 0;
+    EXPECT_EQ(lfcr_mask(w, cr1), wantlf) << what;
+    EXPECT_EQ(cr1, wantcr) << what;
     uint64_t odd1;
     EXPECT_EQ(sep_mask_scalar(w, odd1), want) << what;
     EXPECT_EQ(odd1, odd0) << what;
@@ -59,6 +69,9 @@ void check(const std::string &b) {
     if (have_avx2()) {
       uint64_t odd3;
       EXPECT_EQ(lf_mask_avx2(w), wantlf) << what;
+      uint64_t cr3 = 0;
+      EXPECT_EQ(lfcr_mask_avx2(w, cr3), wantlf) << what;
+      EXPECT_EQ(cr3, wantcr) << what;
       EXPECT_EQ(sep_mask_avx2(w, odd3), want) << what;
       EXPECT_EQ(odd3, odd0) << what;
     }
