@@ -1160,7 +1160,9 @@ static void streamcrew(void *, int part) {
 static bool streamlines() {
   const int cpus = crew_cpus() - 1;  // one left to what writes the pipe: on two CPUs, sharing cost more than it gained
   const int t = crewwant > 0 ? crewwant : cpus < MAXCREW ? cpus : MAXCREW;
-  if (rd.found >= c || fn.map || fn.end || t < 2 || io_isatty(0)) return false;
+  const long long size = io_size(0);  // a file read whole already: nothing to come
+  if (rd.found >= c || fn.map || fn.end || t < 2 || io_isatty(0) || (size > 0 && ct.spent + rd.have >= size))
+    return false;
   stream = {};
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
@@ -1407,6 +1409,7 @@ int main(int argc, char **argv) {
   deep = stack_main() < MAINSTACK;            // a small stack limit (ulimit -s) holds no phase safely:
   if (deep) onstack(phases);                  // all of them on the search stack,
   else phases(nullptr);                       // else here
+  crew_end();                                 // the threads that shared the work ended
   return 0;
 }
 
@@ -1550,6 +1553,7 @@ COLD static void tell(const char *kind) {
 #ifdef PATHCOUNT_FUZZ
   pathcount_unwind();
 #endif
+  crew_end();  // no thread left behind
   exit(status);
 }
 

@@ -3,9 +3,9 @@
 // the build split over the input's pieces.
 //
 // The threads are started once (crew_start, or the first crew_run that
-// needs them) and wait between runs; the process ends with them
-// waiting. crew_run runs the function on as many as it asks for and on
-// the calling thread (part 0), and waits for all. The function shares its work among the threads
+// needs them) and wait between runs, until crew_end ends them.
+// crew_run runs the function on as many as it asks for and on the
+// calling thread (part 0), and waits for all. The function shares its work among the threads
 // that run (a thread that cannot be had runs nothing: the others take
 // its share), and crew_sync separates its stages: what a thread wrote
 // before it is the others' to read after it. Each thread has a stack of
@@ -43,6 +43,10 @@ int crew_run(int n, void (*fn)(void *, int), void *arg);
 // Called by each thread of a running crew: returns once all of them have
 // called it as often.
 void crew_sync();
+
+// Ends the threads started and waits for them, outside a run: before
+// the process exits, so that nothing of theirs is left.
+void crew_end();
 
 // The crew's lock, for what its threads hand each other besides: taken
 // and given back.

@@ -18,6 +18,9 @@ static int need;                 // threads the barrier waits for
 static int arrived;              // threads at the barrier now
 static unsigned long passed;     // barriers passed
 static int part[CREW_MAX];       // part[k] is k: what thread k is started with
+static pthread_t tid[CREW_MAX];  // thread k
+static bool ending;              // crew_end: the threads are to return
+static unsigned long born[CREW_MAX];  // runs started before thread k was: it takes part in those after
 
 // With the lock held: the barrier.
 static void meet() {
@@ -46,10 +49,11 @@ void crew_tell() { (void)pthread_cond_broadcast(&told); }
 // that ask for it, between a barrier at the start and one at the end.
 static void *body(void *p) {
   const int k = *static_cast<const int *>(p);
-  unsigned long seen = 0;
+  unsigned long seen = born[k];
   (void)pthread_mutex_lock(&lock);
   for (;;) {
-    while (runs == seen) (void)pthread_cond_wait(&cond, &lock);
+    while (runs == seen && !ending) (void)pthread_cond_wait(&cond, &lock);
+    if (ending) break;
     seen = runs;
     if (k >= crew) continue;
     void (*fn)(void *, int) = work;
@@ -60,6 +64,8 @@ static void *body(void *p) {
     (void)pthread_mutex_lock(&lock);
     meet();
   }
+  (void)pthread_mutex_unlock(&lock);
+  return nullptr;
 }
 
 int crew_cpus() {
@@ -78,15 +84,27 @@ int crew_start(int n) {
   (void)pthread_mutex_lock(&lock);
   while (threads + 1 < n && threads + 1 < CREW_MAX) {
     part[threads + 1] = threads + 1;
-    pthread_t t;
-    if (pthread_create(&t, sized ? &at : nullptr, body, &part[threads + 1]) != 0) break;
-    (void)pthread_detach(t);
+    born[threads + 1] = runs;
+    if (pthread_create(&tid[threads + 1], sized ? &at : nullptr, body, &part[threads + 1]) != 0) break;
     threads++;
   }
   const int have = threads + 1;
   (void)pthread_mutex_unlock(&lock);
   if (sized) (void)pthread_attr_destroy(&at);
   return have < n ? have : n;
+}
+
+void crew_end() {
+  (void)pthread_mutex_lock(&lock);
+  ending = true;
+  (void)pthread_cond_broadcast(&cond);
+  const int n = threads;
+  threads = 0;
+  (void)pthread_mutex_unlock(&lock);
+  for (int k = 1; k <= n; k++) (void)pthread_join(tid[k], nullptr);  // started, joined once: cannot fail
+  (void)pthread_mutex_lock(&lock);
+  ending = false;
+  (void)pthread_mutex_unlock(&lock);
 }
 
 int crew_run(int n, void (*fn)(void *, int), void *arg) {

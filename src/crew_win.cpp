@@ -17,6 +17,9 @@ static int need;                 // threads the barrier waits for
 static int arrived;              // threads at the barrier now
 static unsigned long passed;     // barriers passed
 static int part[CREW_MAX];       // part[k] is k: what thread k is started with
+static HANDLE tid[CREW_MAX];     // thread k
+static bool ending;              // crew_end: the threads are to return
+static unsigned long born[CREW_MAX];  // runs started before thread k was: it takes part in those after
 
 // With the lock held: the barrier.
 static void meet() {
@@ -45,10 +48,11 @@ void crew_tell() { WakeAllConditionVariable(&told); }
 // that ask for it, between a barrier at the start and one at the end.
 static DWORD WINAPI body(LPVOID p) {
   const int k = *static_cast<const int *>(p);
-  unsigned long seen = 0;
+  unsigned long seen = born[k];
   AcquireSRWLockExclusive(&lock);
   for (;;) {
-    while (runs == seen) (void)SleepConditionVariableSRW(&cond, &lock, INFINITE, 0);
+    while (runs == seen && !ending) (void)SleepConditionVariableSRW(&cond, &lock, INFINITE, 0);
+    if (ending) break;
     seen = runs;
     if (k >= crew) continue;
     void (*fn)(void *, int) = work;
@@ -59,6 +63,8 @@ static DWORD WINAPI body(LPVOID p) {
     AcquireSRWLockExclusive(&lock);
     meet();
   }
+  ReleaseSRWLockExclusive(&lock);
+  return 0;
 }
 
 int crew_cpus() {
@@ -71,15 +77,31 @@ int crew_start(int n) {
   AcquireSRWLockExclusive(&lock);
   while (threads + 1 < n && threads + 1 < CREW_MAX) {
     part[threads + 1] = threads + 1;
-    HANDLE t = CreateThread(nullptr, CREW_STACK, body, &part[threads + 1],
-                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!t) break;
-    CloseHandle(t);
+    born[threads + 1] = runs;
+    tid[threads + 1] = CreateThread(nullptr, CREW_STACK, body, &part[threads + 1],
+                                    STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!tid[threads + 1]) break;
     threads++;
   }
   const int have = threads + 1;
   ReleaseSRWLockExclusive(&lock);
   return have < n ? have : n;
+}
+
+void crew_end() {
+  AcquireSRWLockExclusive(&lock);
+  ending = true;
+  WakeAllConditionVariable(&cond);
+  const int n = threads;
+  threads = 0;
+  ReleaseSRWLockExclusive(&lock);
+  for (int k = 1; k <= n; k++) {
+    (void)WaitForSingleObject(tid[k], INFINITE);
+    CloseHandle(tid[k]);
+  }
+  AcquireSRWLockExclusive(&lock);
+  ending = false;
+  ReleaseSRWLockExclusive(&lock);
 }
 
 int crew_run(int n, void (*fn)(void *, int), void *arg) {

@@ -61,6 +61,22 @@ TEST(Crew, EveryThreadRunsOnceAndEachStageSeesTheOnesBefore) {
   }
 }
 
+// Threads ended and started again take part in the runs after, and in
+// no run before them (a thread started late once took the last run's
+// function and met the others at the wrong barrier).
+TEST(Crew, RunsAgainOnceItsThreadsAreEnded) {
+  for (int round = 0; round < 3; round++) {
+    for (int n : {8, 3, 8}) {
+      SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(n));
+      seen s{};
+      EXPECT_EQ(crew_run(n, work, &s), n);
+      for (int k = 0; k < CREW_MAX; k++) EXPECT_EQ(s.runs[k], k < n ? 1 : 0) << "part " << k;
+      for (int k = 0; k < n; k++) EXPECT_EQ(s.sums[k], (long long)n * (n + 1) / 2) << "part " << k;
+    }
+    crew_end();
+  }
+}
+
 TEST(Crew, CountsTheCpusTheProcessMayRunOn) {
   const int n = crew_cpus();
   EXPECT_GE(n, 1);

@@ -52,7 +52,7 @@ outcome changeat(const std::string &input, const char *var, const std::string &w
                  const std::string &what) {
   return run(input, {},
              {std::string(var) + "=" + where + " " + std::to_string(k) + " " + what,
-              "TSAN_OPTIONS=halt_on_error=1 report_thread_leaks=0 atexit_sleep_ms=0"});
+              "TSAN_OPTIONS=halt_on_error=1 report_thread_leaks=0"});
 }
 
 // Runs the seam build on input, cut to size at point where once k is
