@@ -1158,11 +1158,12 @@ static void streamcrew(void *, int part) {
 // a piece was given up or lines are missing, the lines are read, or left
 // to read, and the graph is to be built as the text allows.
 static bool streamlines() {
+  if (rd.found >= c || fn.map || fn.end) return false;
+  const long long size = io_size(0);  // a file read whole already: nothing to come
+  if ((size > 0 && ct.spent + rd.have >= size) || io_isatty(0)) return false;
   const int cpus = crew_cpus() - 1;  // one left to what writes the pipe: on two CPUs, sharing cost more than it gained
   const int t = crewwant > 0 ? crewwant : cpus < MAXCREW ? cpus : MAXCREW;
-  const long long size = io_size(0);  // a file read whole already: nothing to come
-  if (rd.found >= c || fn.map || fn.end || t < 2 || io_isatty(0) || (size > 0 && ct.spent + rd.have >= size))
-    return false;
+  if (t < 2) return false;
   stream = {};
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
