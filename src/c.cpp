@@ -952,20 +952,21 @@ static int firstline(long long at) {
   return lo;
 }
 
-// The first pass over piece k: sums the counts its lines begin with, each
-// read as the token reader reads it (the text up to the line's first
-// space or its end).
-static void sumcounts(int k, int) {
-  piece &pc = pieces[k];
+// Sums the counts of node lines [n0, n1), each read as the token reader
+// reads it (the text up to the line's first space or its end).
+static long long countsof(int n0, int n1) {
   long long sum = 0;
-  for (int u = pc.n0; u < pc.n1; u++) {
+  for (int u = n0; u < n1; u++) {
     const int at = linestart(u), last = g->eol[u] - 1;
     int q = at;
     while (q < last && input[q] != ' ') q++;
     sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
   }
-  pc.runs = sum;
+  return sum;
 }
+
+// The first pass over piece k: sums the counts its lines begin with.
+static void sumcounts(int k, int) { pieces[k].runs = countsof(pieces[k].n0, pieces[k].n1); }
 
 // Clears the bit set of thread part, before it builds a piece.
 static void clearlisted(int part) { memset(listed[part], 0, ((size_t)c + 63) / 64 * sizeof listed[part][0]); }
@@ -1016,6 +1017,16 @@ static struct {
   std::atomic<int> ran;      // threads that run the crew: set once all have begun
 } split;
 
+// The end of a crew's build, on each of its threads once pieces [0, n)
+// are done: part 0 tells whether all were built, and if so the threads
+// merge the marks.
+static void endpieces(int part, int n) {
+  if (part == 0)
+    for (int k = 0; k < n; k++) split.go &= pieces[k].built;
+  crew_sync();
+  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
+}
+
 // The body of each thread of the split's crew: the first pass, the
 // second, and the marks merged, each stage's jobs shared among the
 // threads; part 0 decides between the stages whether to go on.
@@ -1027,10 +1038,7 @@ static void splitcrew(void *, int part) {
   crew_sync();
   if (!split.go) return;
   share(split.next[1], split.t, part, buildpiece);
-  if (part == 0)
-    for (int k = 0; k < split.t; k++) split.go &= pieces[k].built;
-  crew_sync();
-  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
+  endpieces(part, split.t);
 }
 
 // Where the rest of the node lines comes through a pipe (or is read in
@@ -1077,19 +1085,6 @@ static bool splitbuild() {
   m = split.runs;
   seen.apart = c;
   return true;
-}
-
-// Sums the counts of node lines [n0, n1), each read as the token reader
-// reads it (the text up to the line's first space or its end).
-static long long countsof(int n0, int n1) {
-  long long sum = 0;
-  for (int u = n0; u < n1; u++) {
-    const int at = linestart(u), last = g->eol[u] - 1;
-    int q = at;
-    while (q < last && input[q] != ' ') q++;
-    sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
-  }
-  return sum;
 }
 
 // Hands over node lines [stream.from, n1) as the next piece, where it
@@ -1144,12 +1139,8 @@ static void streamcrew(void *, int part) {
     buildpiece(k, part);
   }
   crew_sync();
-  if (part == 0) {
-    split.go = stream.whole;
-    for (int k = 0; k < stream.given; k++) split.go &= pieces[k].built;
-  }
-  crew_sync();
-  if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
+  if (part == 0) split.go = stream.whole;
+  endpieces(part, stream.given);
 }
 
 // Where the rest of the node lines is to be read in blocks and there are
