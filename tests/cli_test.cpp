@@ -49,9 +49,12 @@ std::string paths(long long n, const std::string &extra = "") {
   for (int i = 0; i < k; i++) {
     const int a = 3 * i + 1;
     const bool bit = n >> i & 1;
-    s += (bit ? "3 " : "2 ") + std::to_string(a + 1) + " " + std::to_string(a + 2);
-    s += (bit ? " " + std::to_string(end) : "") + "\n";
-    s += "1 " + std::to_string(a + 3) + "\n1 " + std::to_string(a + 3) + "\n";
+    // Appended a piece at a time: GCC 12 at -O3 takes "x" + std::string
+    // for an overlapping copy (a false -Wrestrict).
+    const std::string next = std::to_string(a + 3);
+    s.append(bit ? "3 " : "2 ").append(std::to_string(a + 1)).append(" ").append(std::to_string(a + 2));
+    if (bit) s.append(" ").append(std::to_string(end));
+    s.append("\n1 ").append(next).append("\n1 ").append(next).append("\n");
   }
   return s + "0\n" + extra;
 }

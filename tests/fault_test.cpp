@@ -25,32 +25,43 @@ const outcome nomemory{"",
                        "pathcount: cannot have the memory for the graph and its text of 105 MiB: Cannot allocate memory\n",
                        255};
 
-TEST_F(Fault, EndlessInputAfterTheNodeLines) {
-  outcome r = shell("(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3) | timeout 60 \"$PATHCOUNT\"");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "1\n");
-}
-
-TEST_F(Fault, EndlessCountIsRefused) {
-  EXPECT_REFUSED(shell("yes 9 | tr -d '\\n' | timeout 60 \"$PATHCOUNT\""), "line 1: node count \"9999");
-}
-
-TEST_F(Fault, EndlessNodeLineIsRefusedAtTheTextLimit) {
-  EXPECT_REFUSED(shell("(echo 1; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): the node lines pass");
-}
-
-TEST_F(Fault, FloodOfNulBytesIsRefused) {
-  EXPECT_REFUSED(shell("head -c 200000000 /dev/zero | timeout 60 \"$PATHCOUNT\""), "not with a node count");
-  EXPECT_REFUSED(shell("(echo 1; head -c 200000000 /dev/zero) | timeout 60 \"$PATHCOUNT\""), "line 2 (node 1): ");
-}
-
-// Blank space before the node lines counts against the text limit: no
-// input makes the program read without end.
-TEST_F(Fault, EndlessBlankSpaceIsRefused) {
-  const std::string limit = " 67108864 bytes of blank space";
-  EXPECT_REFUSED(shell("yes '' | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
-  EXPECT_REFUSED(shell("(echo 2; yes '') | timeout 60 \"$PATHCOUNT\""), "line 67108865: more than" + limit);
-  EXPECT_REFUSED(shell("(printf +; yes 0 | tr -d '\\n') | timeout 60 \"$PATHCOUNT\""), "line 1: more than" + limit);
+// Endless or flooding input through a pipe: each row's pipeline feeds
+// the program ($PATHCOUNT), which must end with the whole outcome given
+// well before the timeout: the text after the node lines is never read
+// to its end, and the count, the node lines and the blank space before
+// them stop at their limits.
+TEST_F(Fault, EndlessInputEndsWithItsOutcome) {
+  const std::string t = std::to_string(MAXT), line = std::to_string(MAXT + 1);
+  const std::string blank = ": more than " + t + " bytes of blank space and zeros around the node count\n";
+  std::string nuls;  // how a refusal quotes the first 20 of many NUL bytes
+  for (int i = 0; i < 20; i++) nuls += "\\0";
+  const std::string pass = "pathcount: line 2 (node 1): the node lines pass the limit of " + t + " bytes\n";
+  const struct {
+    const char *pipeline;
+    outcome want;
+  } rows[] = {
+      {"(printf '2\\n1 2\\n0\\n'; exec yes 1 2 3)",
+       {"1\n",
+        "pathcount: warning: line 4 \"1 2 3\" follows the 2 node lines and is not read; likely a line too many above "
+        "it, or a node count too small\n",
+        0}},
+      {"yes 9 | tr -d '\\n'",
+       {"",
+        "pathcount: line 1: node count \"99999999999999999999...\" is above the limit of " + std::to_string(MAXN) +
+            " nodes\n",
+        1}},
+      {"(echo 1; yes 0 | tr -d '\\n')", {"", pass, 1}},
+      {"head -c 200000000 /dev/zero",
+       {"", "pathcount: line 1: the input begins with \"" + nuls + "...\", not with a node count\n", 1}},
+      {"(echo 1; head -c 200000000 /dev/zero)", {"", pass, 1}},
+      {"yes ''", {"", "pathcount: line " + line + blank, 1}},
+      {"(echo 2; yes '')", {"", "pathcount: line " + line + blank, 1}},
+      {"(printf +; yes 0 | tr -d '\\n')", {"", "pathcount: line 1" + blank, 1}},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.pipeline);
+    EXPECT_EQ(shell(std::string(r.pipeline) + " | timeout 60 \"$PATHCOUNT\""), r.want);
+  }
 }
 
 // The limit is exact: MAXT bytes of blank space and zeros around the
