@@ -22,26 +22,16 @@
 // and CPU the process may use, and the paths of a graph that numbers
 // every successor after its node are counted by one sweep instead of
 // the search. Memory: 105 MiB of arrays (the graph and the text) and a
-// 64 MiB search stack, had at start and paid for only as they are
+// 64 MiB search stack, reserved at start and paid for only as they are
 // touched, and 512 KiB of marks for the threads. It reads at most 64 MiB
 // before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
 // cannot count or a failed read or write; 2 with one for an unknown
-// option; 255 with one such line when
-// the arrays or the search stack cannot be had (before reading; where
-// the system refuses the stack's thread, after).
-// Tested: tests/cli_test.cpp (reading rules, refusals and warnings, whole
-// messages), property_test.cpp (random DAGs against their definitions;
-// the common mistakes never a silent wrong count), scale_test.cpp
-// (full depth and capacities), fault_test.cpp (endless and hostile input,
-// failed writes, stack and address-space limits), each against every
-// platform's binary; edited inputs read alike whole and in pieces through
-// a pipe (property_test.cpp), under ThreadSanitizer too; every input on
-// 2, 3 and 8 threads as on one (split_test.cpp, the cli table); a file
-// cut, regrown or rewritten at each point of the run (cut_test.cpp,
-// through a build with test seams); fuzzed by tests/fuzz, from a file
-// and through a pipe, on one thread and on several.
+// option; 255 with one such line when the arrays or the search stack
+// cannot be allocated (before reading; where the system refuses the
+// stack's thread, after).
+// Tests: CONTRIBUTING.md, under "Tests", says what each one covers.
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -76,7 +66,7 @@ enum : int {
   MAXCREW = 8,          // threads the work on the text is shared among, at most
   MAXPIECE = 64,        // pieces a build is split into, at most
 };
-static const uint32_t UNCLEAN = 1u << 31;  // in qs: the number may hold bytes other than digits
+static const uint32_t UNCLEAN = 1u << 31;  // in a token reader's seps: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
 static const int AFTER = 4096;  // bytes after the node lines that a refusal looks at for more lines
 static const int SHALLOW = 1024;  // node counts whose search runs on the main thread, where it has MAINSTACK
@@ -97,106 +87,90 @@ static_assert(BLOCK >= 1 && (int)BLOCK <= (int)MAXT, "a read takes at least a by
 
 // The refusals, declared here and written at the end of the file, out
 // of the way of the hot code: each writes one "pathcount: " line on
-// stderr and exits with status 1.
+// stderr and exits with status 1 (255 for want of memory, 2 for an
+// unknown option).
 enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
 [[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
 [[noreturn]] COLD static void leave(int status);
 [[noreturn]] COLD static void refuseread(const char *why);
 [[noreturn]] COLD static void refusechanged();
-COLD static void saycut();
+COLD static const char *cutrefusal(size_t &n);
 [[noreturn]] COLD static void refuselong();
 [[noreturn]] COLD static void refusehead();
-[[noreturn]] COLD static void refusecount(int node, int n);
+[[noreturn]] COLD static void refusecount(int node);
 [[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
 [[noreturn]] COLD static void refusestart();
 [[noreturn]] COLD static void refusecycle();
-[[noreturn]] COLD static void cannothave(const char *what, size_t bytes);
+[[noreturn]] COLD static void outofmemory(const char *what, size_t bytes);
 [[noreturn]] COLD static void refuseoption(const char *option);
 
 // The warnings and notes, written at the end too: each writes one line
 // on stderr and changes neither the output nor the exit status.
 COLD static void warnargs(const char *first, int n);
 COLD static void noteterminal();
-COLD static void fillhead();
-COLD static void leadcause();
 COLD static void saymistake();
-COLD static int linesafter(bool &all);
 COLD static void strictly();
 COLD static void warn();
 
+// A test or sanitizer build checks the invariants it names as it runs,
+// and aborts with one line where one does not hold.
+#ifdef PATHCOUNT_CHECKED
+[[noreturn]] COLD static void broken(const char *what, int line) {
+  (void)fprintf(stderr, "pathcount: internal check failed at line %d: %s\n", line, what);
+  abort();
+}
+#define INVARIANT(x) ((x) ? (void)0 : broken(#x, __LINE__))
+#else
+#define INVARIANT(x) ((void)0)
+#endif
+
+// A test build cuts its own input short, or holds a thread back, at a
+// chosen point (tests/seam.cpp): where names the point, k how far the run
+// has come there. The release build's seams do nothing.
+#ifdef PATHCOUNT_SEAM
+void seam(const char *where, long long k);
+#else
+static inline void seam(const char *, long long) {}
+#endif
+
+#ifdef PATHCOUNT_FUZZ
+// The fuzz target runs many inputs in one process: it takes a refusal
+// back to its own loop instead of the exit (pathcount_reset, at the end,
+// clears what a run touched).
+[[noreturn]] void pathcount_unwind();
+#endif
+
 /***
- *** The program's state: static, zero at start.
+ *** Where the state lives.
  ***/
 
-// Besides the arrays, each thing the program keeps is a member of a
-// struct, one for each part and its owner, but the driver's scalars
-// (c, q1, c1, m, tc, end) and the pointer input: the fuzz reset
-// value-initialises every struct and names only those.
-// The large arrays (the text, the graph) are had at start,
-// in one reservation (reserve), so that where the system refuses them
-// the program can say so: as the executable's own, it failed to load.
+// All the program keeps is static, zero at start. Each part's state
+// stands at the head of its section, or of the stretch of it that uses
+// it, and only that part's code writes it (others call its helpers):
+//   Reading (three sections)  tin, inbuf, input, ntext, rd: the input and its text;
+//                             head, ct: the input's first bytes, the node count's line;
+//                             crewwant; spread: the line ends found on several threads
+//   The token reader          tk
+//   The graph store           m, mismatch
+//   The split build           pieces, listed, split
+//   The stream                stream
+//   The search and the count  q1, c1, tc, cycle
+//   Arguments                 opt
+//   The phases                deep
+//   Messages                  msg, cut
+// The explanations of refusals and warnings only read it all, and write
+// msg. Two things every part reads stand here: the node count c, which
+// the reading of the count sets, and the graph store g, whose arrays the
+// parts fill in turn (eol the reading; ns, nei, e and v the builds; res,
+// and v again, the count). The large arrays (the text, the graph) are
+// reserved at start, in one block of address space (reserve), so that
+// where the system refuses them the program can say so before reading:
+// as the executable's own, it failed to load. The fuzz reset, at the end
+// of the file, clears each thing named here.
 
-// The input reader.
-static textin fn;            // the input stream: standard input
-static char *inbuf;          // the text read (MAXT + 64 bytes): node-line text, its line feeds kept; the
-                             // sentinel, room for whole windows
-static char *input;          // the text: inbuf, or a file mapped (tin_map), from its node lines on
-static char head[25];        // the first bytes of the input, for the refusals
-static struct {
-  int rp;                    // its position in input[0, rd.have)
-  long long spent;           // bytes it has passed over
-  long long blank;           // of them, blank space and leading zeros
-  int line0;                 // the input line (1-based) the first node line begins on
-  bool shared;               // the first node line begins on the node count's line
-  int nhead;                 // bytes in head
-  int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
-  int countline;             // the input line (1-based) the count is on
-  bool none;                 // the input holds no count: it is empty, or blank
-  char pre[24];              // the line passed over last, from its start: where the first node line
-                             // shares the count's, that line up to the node text
-  int npre;                  // bytes in pre
-} ct;                        // the count read, on the main thread before the node lines are read
-static int end;              // bytes of input that hold node-line text
-static struct {
-  int have;                  // bytes of input filled by reads
-  int scan;                  // where the search for line ends stands in input
-  int found;                 // node lines whose ends are in eol
-  int nlines;                // node lines the input holds, the last perhaps without its line feed
-  int tail;                  // where text other than blank space follows the node lines, in what
-                             // was read; have when none does
-  char past;                 // the byte that the sentinel at end replaced
-  int err;                   // errno of a read of the node lines that failed; 0 when none did
-  bool toolong;              // the node lines pass MAXT bytes
-  bool ended;                // the node lines are read: end, nlines, tail and the sentinel set
-} rd;                        // the reading of the node lines
-struct sweep {               // a search for separators, 64 bytes (a window) at a time
-  int wb;                    // where the next window starts, a multiple of 64
-  int lim;                   // the last byte it may take
-  bool clean;                // the last window held only digits and separators
-};
-struct tokens {              // a token reader: the numbers of a stretch of the node-line text, in order
-  int p;                     // where the next number begins, always forward
-  int last;                  // the stretch's last byte: a line feed, or the sentinel at end
-  sweep sw;                  // its search for separators, up to last
-  const uint32_t *qs;        // where the numbers parsed end, and UNCLEAN: in qbuf
-  uint32_t qbuf[BATCH + 64];  // separators found; room for a window past BATCH
-  uint32_t nums[BATCH + 64];  // numbers parsed and not yet taken, in order
-};
-static tokens tk;            // the token reader of the whole text (the build's; each piece of a split has its own)
+static int c;                // the node count (Reading sets it)
 
-
-static struct {
-  bool strict;               // --strict: a warning is a refusal
-} opt;                       // the options taken
-static int crewwant;         // threads a test asks the work on the text to be shared among; 0: as it and the CPUs allow
-
-// The driver's scalars, shared by the phases.
-static int c;           // node count
-static int q1;          // loop counter: node or position
-static int c1;          // scratch: successor count, then the start node
-static bool deep;       // the phases run on the search stack (a small main stack): the search too
-
-// The graph store, indexed by 0-based node: one block had at start
+// The graph store, indexed by 0-based node: one block reserved at start
 // (reserve) and reached through g, the one address the search holds in
 // a register across its recursion. (With an address for each array,
 // held in registers, the search's frames grew and a deep search ran 1.4
@@ -214,71 +188,54 @@ static struct store {
   int eol[MAXN];  // where node line i ends in input (one past its line feed)
   unsigned char v[MAXN];  // has-incoming mark, for the start node
 } *g;
-static int m;                // entries used in e
-static int tc;               // nodes the search has finished
-static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
-static const int PATH = INT32_MIN;  // in res: the node is on the search path (its sum so far in the rest)
-static_assert(MOD < DONE, "a count and DONE share res");
-
-// Tells whether x, an entry of res, is a count taken (plus DONE).
-static inline bool taken(int x) { return x >= DONE; }
-
-// Returns where the successor run of node u ends in e: where the next
-// node's begins (the runs follow each other in node order), one load
-// where the search already has the line of nei it needs.
-static inline int runend(int u) { return u + 1 < c ? g->nei[u + 1] : m; }
-static struct {
-  int apart;                 // the first node whose numbers do not end where its line does; c when none
-  bool cyclic;               // the search met a cycle
-  int cyclee;                // the entry of e that closes it
-} seen;                      // what the build and the search met, for the warnings and refusals
-
-// The refusals.
-static struct {
-  char text[1024];
-  size_t n;                  // bytes of it
-} msg;                       // the refusal being written
-static const char CHANGED[] = "the file changed while it was read";  // why a file's text cannot be trusted
-static struct {
-  char text[128];
-  size_t n;
-} cut;                       // the refusal of a changed file, whole, for the fault handler of a mapped one to write
-
-// A test or sanitizer build checks the invariants it names as it runs,
-// and aborts with one line where one does not hold.
-#ifdef PATHCOUNT_CHECKED
-[[noreturn]] COLD static void broken(const char *what, int line) {
-  (void)fprintf(stderr, "pathcount: internal check failed at line %d: %s\n", line, what);
-  abort();
-}
-#define INVARIANT(x) ((x) ? (void)0 : broken(#x, __LINE__))
-#else
-#define INVARIANT(x) ((void)0)
-#endif
-
-#ifdef PATHCOUNT_SEAM
-// A test build cuts its own input short, or holds a thread back, at a
-// chosen point (tests/seam.cpp): where names the point, k how far the run
-// has come there.
-void seam(const char *where, long long k);
-#define SEAM(where, k) seam(where, k)
-#else
-#define SEAM(where, k) ((void)0)
-#endif
-
-#ifdef PATHCOUNT_FUZZ
-// The fuzz target runs many inputs in one process: it takes a refusal
-// back to its own loop instead of the exit (pathcount_reset, at the end,
-// clears what a run touched).
-[[noreturn]] void pathcount_unwind();
-#endif
-
 
 /***
- *** Reading: the node count, then the node lines.
+ *** Reading: the input, and the node count.
  ***/
 
-// Has the large arrays, once: the text and the graph store.
+// The input is standard input, read as a DOS text stream (textin.h):
+// in blocks straight into inbuf, or, for a file of more than a block,
+// mapped and read where it lies (filemap.h), each block's line ends found
+// as it comes, until the node lines are in; the build then takes them
+// whole (split over the CPUs, or by the token reader). Large arrays get
+// huge pages once the input shows that it uses them (pages.h). Only this
+// section reads the input or writes the state below; the refusals and
+// warnings read on through its helpers (readhead, readpast, textbyte).
+static textin tin;           // the input stream: standard input
+static char *inbuf;          // the text read (MAXT + 64 bytes): node-line text, its line feeds kept; the
+                             // sentinel, room for whole windows
+static char *input;          // the text: inbuf, or a file mapped (tin_map), from its node lines on
+static int ntext;            // bytes of input that hold node-line text: where the sentinel stands once read
+static struct {
+  int have;                  // bytes of input filled by reads
+  int scan;                  // where the line-end scan stands in input
+  int found;                 // node lines whose ends are in eol
+  int nlines;                // node lines the input holds, the last perhaps without its line feed
+  int tail;                  // where text other than blank space follows the node lines, in what
+                             // was read; have when none does
+  char past;                 // the byte that the sentinel at ntext replaced
+  int err;                   // errno of a read of the node lines that failed; 0 when none did
+  bool toolong;              // the node lines pass MAXT bytes
+  bool ended;                // the node lines are read: ntext, nlines, tail and the sentinel set
+} rd;                        // the reading of the node lines
+static char head[25];        // the first bytes of the input, for the refusals to quote
+static struct {
+  int rp;                    // where the reading of the count stands in input[0, rd.have)
+  long long spent;           // bytes it has passed over
+  long long blank;           // of them, blank space and leading zeros
+  int line0;                 // the input line (1-based) the first node line begins on
+  bool shared;               // the first node line begins on the node count's line
+  int nhead;                 // bytes in head
+  int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
+  int countline;             // the input line (1-based) the count is on
+  bool none;                 // the input holds no count: it is empty, or blank
+  char pre[24];              // the line passed over last, from its start: where the first node line
+                             // shares the count's, that line up to the node text
+  int npre;                  // bytes in pre
+} ct;                        // the reading of the node count, on the main thread before the node lines
+static int crewwant;         // threads a test asks the work on the text to be shared among; 0: as it and the CPUs allow
+
+// Reserves the large arrays, once: the text and the graph store.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
   const size_t bytes[] = {(size_t)MAXT + 64, sizeof *g};
@@ -286,18 +243,11 @@ static void reserve() {
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
     for (size_t b : bytes) all += b;
-    cannothave("have the memory for the graph and its text", all);
+    outofmemory("have the memory for the graph and its text", all);
   }
   inbuf = (char *)at[0], g = (store *)at[1];
   input = inbuf;
 }
-
-// The text is read in blocks straight into one buffer, or, for a file of
-// more than a block, mapped and read where it lies (filemap.h), each
-// block's line ends found as it comes, until the node lines are in; the
-// build then takes them whole (split over the CPUs, or by the token
-// reader). Large arrays get huge pages once the input shows that it uses
-// them (pages.h).
 
 // The huge-page policy: once the input shows that at least HUGEUSE
 // bytes (half a huge page) of array a will be used, huge pages are asked
@@ -326,12 +276,12 @@ static void bigtext(size_t used) {
 // why). The read that takes the text past HUGEUSE asks huge pages for
 // the rest (a file large enough has them from the start, getinput).
 static long more(int at) {
-  long k = tin_read(&fn, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
+  long k = tin_read(&tin, input + at, (size_t)(MAXT - at < BLOCK ? MAXT - at : BLOCK));
   if (k > 0 && (size_t)at < HUGEUSE) bigtext((size_t)at + (size_t)k);
   return k;
 }
 
-// The next byte for the count read, or -1 at the end; consumed text is
+// The next byte for the reading of the count, or -1 at the end; consumed text is
 // dropped, refilling from offset 0. The first block's start is kept in
 // head.
 static int peekc() {
@@ -348,7 +298,7 @@ static int peekc() {
   return (unsigned char)input[ct.rp];
 }
 
-// Passes over the count read's next byte, counting its line feeds into
+// Passes over the next byte of the count's reading, counting its line feeds into
 // ct.line0 and keeping the line's first bytes in ct.pre; more than MAXT
 // bytes of blank space and zeros (blank: the byte is one of them, not a
 // sign or a significant digit) before the first node line are refused.
@@ -361,7 +311,8 @@ static void step(bool blank = true) {
   else if (ct.npre < (int)sizeof ct.pre) ct.pre[ct.npre++] = x;
 }
 
-// Tells whether ch is white space to the count read: tab to CR, space.
+// Tells whether ch is white space to the reading of the count: tab to
+// CR, space.
 static bool white(int ch) { return (ch >= 0x09 && ch <= 0x0d) || ch == ' '; }
 
 // Reads the node count into c like scanf("%d\n"): white space, one sign,
@@ -405,6 +356,10 @@ static void getcount() {
   while (white(peekc())) step();
   ct.shared = ct.line0 == ct.countline;
 }
+
+/***
+ *** Reading: the node lines, and where each ends.
+ ***/
 
 // Returns where node line i (0-based) begins in input, once the line
 // before it has its end in eol.
@@ -476,6 +431,15 @@ static void share(std::atomic<int> &next, int jobs, int part, void (*job)(int k,
   crew_sync();
 }
 
+// Takes the threads a test asks the work on the text to be shared among
+// (PATHCOUNT_THREADS=N), in a build that checks its invariants; the
+// release build shares it as the text and the CPUs allow.
+static void askedthreads() {
+#ifdef PATHCOUNT_CHECKED
+  if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = (int)strtol(t, nullptr, 10);
+#endif
+}
+
 // Returns how many threads to share the work of bytes of text among: one
 // for each PIECE bytes, at most MAXCREW and the CPUs the process may use;
 // or as many as a test asks for.
@@ -507,7 +471,7 @@ static struct {
 static void lookstretch(int k, int) {
   const int a = spread.at[k], b = spread.at[k + 1];
   spread.lfs[k] = linefeeds(a, b, spread.special[k]);
-  SEAM("read", b);
+  seam("read", b);
 }
 
 // Stores the ends of stretch k's lines in eol, up to line c - 1: as many
@@ -545,7 +509,7 @@ static void spreadcrew(void *, int part) {
 // comes first.
 static void spreadlines() {
   size_t n = 0;
-  if (rd.found >= c || tin_rest(&fn, &n) != input + rd.have) return;  // null, or moved while the count was read
+  if (rd.found >= c || tin_rest(&tin, &n) != input + rd.have) return;  // null, or moved while the count was read
   const int t = threadsfor((long long)n);
   if (t < 2) return;
   spread.t = t;
@@ -555,7 +519,7 @@ static void spreadlines() {
   if (!spread.go) return;
   const int k = spread.upto - 1, found = spread.base[k] + spread.lfs[k];
   const int to = found >= c ? g->eol[c - 1] : spread.at[t];
-  tin_take(&fn, (size_t)(to - rd.have));
+  tin_take(&tin, (size_t)(to - rd.have));
   rd.have = rd.scan = to;
   rd.found = found < c ? found : c;
 }
@@ -568,7 +532,7 @@ static void spreadlines() {
 static bool readblock() {
   if (rd.found >= c) return false;
   if (rd.have == MAXT) {
-    long k = tin_read(&fn, input + MAXT, 1);
+    long k = tin_read(&tin, input + MAXT, 1);
     if (k < 0) rd.err = errno;
     rd.toolong = k > 0;
     return false;
@@ -579,27 +543,33 @@ static bool readblock() {
     return false;
   }
   rd.have += (int)k;
-  SEAM("read", rd.have);
+  seam("read", rd.have);
   rd.scan = lineends(rd.scan, rd.have, rd.found);
   return true;
 }
 
 // Ends the reading of the node lines: refuses what readblock noted; sets
-// end, rd.nlines and rd.tail (a line the input ends in keeps all its
-// bytes; missing lines are empty) and, unless told not to yet (mark),
-// the sentinel.
-static void endlines(bool mark = true) {
+// ntext, rd.nlines and rd.tail (a line the input ends in keeps all its
+// bytes; missing lines are empty). The sentinel follows (marktext).
+static void endlines() {
   if (rd.err != 0) refuseread(strerror(rd.err));
   if (rd.toolong) refuselong();
   int i = rd.found;
-  end = i == c ? rd.scan : rd.have;
+  ntext = i == c ? rd.scan : rd.have;
   if (i < c && rd.have > linestart(i)) g->eol[i++] = rd.have + 1;  // the last line, without its line feed
   rd.nlines = i;
   for (; i < c; i++) g->eol[i] = linestart(i);  // missing lines: empty, where the text ends
-  for (rd.tail = end; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
-  rd.past = input[end];
-  if (mark) input[end] = ' ';  // the sentinel that ends the last number
+  for (rd.tail = ntext; rd.tail < rd.have && white((unsigned char)input[rd.tail]);) rd.tail++;
+  rd.past = input[ntext];
   rd.ended = true;
+}
+
+// Puts the sentinel that ends the last number at ntext, once no thread
+// reads the window it lies in, and asks huge pages for the successors
+// the text can hold.
+static void marktext() {
+  input[ntext] = ' ';
+  bigsuccessors(ntext);
 }
 
 // Reads and scans the node lines on from where getinput left them, to
@@ -610,21 +580,52 @@ static void readlines() {
   while (readblock()) {
   }
   endlines();
-  bigsuccessors(end);
+  marktext();
 }
 
+// Reads the count into c and the node lines that come with it into
+// input, and where each line ends into eol (one past its line feed); the
+// rest of a mapped file's node lines too, where it is large (spreadlines).
+// A file of more than a block that fits in inbuf is mapped, and its text
+// read in place.
+static void getinput() {
+  long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
+  char *map = nullptr;
+  if (size > BLOCK) {
+    size_t n = 0;
+    const char *why = cutrefusal(n);  // the fault handler's refusal, built before any fault
+    map = tin_map(&tin, MAXT, why, n);
+  }
+  seam("map", 0);
+  if (map) input = map;
+  else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
+  getcount();
+  size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
+  for (int *a : {g->ns, g->nei, g->res, g->eol}) bigpages(a, pn, pn);
+  rd.have -= ct.rp;  // the first node line starts the text
+  ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
+  if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
+  else input += ct.rp;
+  rd.scan = lineends(0, rd.have, rd.found);
+  spreadlines();
+}
+
+/***
+ *** Reading on: past the node lines, and the input's first bytes.
+ ***/
+
 // Returns the byte of the text read at i (below rd.have), as the input
-// has it: at end, the byte the sentinel replaced.
-static char textbyte(int i) { return i == end ? rd.past : input[i]; }
+// has it: at ntext, the byte the sentinel replaced.
+static char textbyte(int i) { return i == ntext ? rd.past : input[i]; }
 
 // Reads the next block after all that was read, once the node lines are
-// read to their end: the sentinel at end taken off where the block lands
-// on it, and put back after. Returns what more returns.
+// read to their end: the sentinel at ntext taken off where the block
+// lands on it, and put back after. Returns what more returns.
 static long readafter() {
-  const bool atend = rd.have == end;
-  if (atend) input[end] = rd.past;
+  const bool atend = rd.have == ntext;
+  if (atend) input[ntext] = rd.past;
   const long k = more(rd.have);
-  if (atend) rd.past = input[end], input[end] = ' ';
+  if (atend) rd.past = input[ntext], input[ntext] = ' ';
   if (k > 0) rd.have += (int)k;
   return k;
 }
@@ -643,43 +644,62 @@ static bool tailopen() {
 // the same however the input arrived. Not at a terminal, where nothing
 // may wait. A read that fails is refused.
 static void readtail() {
-  while (tailopen() && !fn.end && rd.have < MAXT && !io_isatty(0)) {
+  while (tailopen() && !tin.end && rd.have < MAXT && !io_isatty(0)) {
     const long k = readafter();
     if (k < 0) refuseread(strerror(errno));
     while (rd.tail < rd.have && white((unsigned char)textbyte(rd.tail))) rd.tail++;
   }
 }
 
-
-// Reads the count into c and the node lines that come with it into
-// input, and where each line ends into eol (one past its line feed); the
-// rest of a mapped file's node lines too, where it is large (spreadlines).
-// A file of more than a block that fits in inbuf is mapped, and its text
-// read in place.
-static void getinput() {
-  long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
-  char *map = nullptr;
-  if (size > BLOCK) {
-    saycut();
-    map = tin_map(&fn, MAXT, cut.text, cut.n);
+// Fills head with the input's first bytes, where the first reads
+// brought fewer (a pipe written in small pieces): before the node lines
+// (the count refused) by reading into head; after, from the text read
+// and the blocks read on after it (readafter), where the lines after
+// the node lines are read too. Reads only while the input is open and
+// not a terminal, where nothing may wait. So a refusal quotes and hints
+// from the same bytes however they arrived.
+static void readhead() {
+  const int all = (int)sizeof head;
+  while (ct.htext < 0 && ct.nhead < all && !tin.end && !io_isatty(0)) {
+    const long k = tin_read(&tin, head + ct.nhead, (size_t)(all - ct.nhead));
+    if (k <= 0) return;
+    ct.nhead += (int)k;
   }
-  SEAM("map", 0);
-  if (map) input = map;
-  else if (size > 0) bigtext((size_t)(size < (long long)MAXT ? size : (long long)MAXT));
-  getcount();
-  size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
-  for (int *a : {g->ns, g->nei, g->res, g->eol}) bigpages(a, pn, pn);
-  rd.have -= ct.rp;  // the first node line starts the text
-  ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
-  if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
-  else input += ct.rp;
-  rd.scan = lineends(0, rd.have, rd.found);
-  spreadlines();
+  while (ct.htext >= 0 && ct.nhead < all) {
+    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = textbyte(i);
+    ct.htext = rd.have;
+    if (ct.nhead == all || !rd.ended || tin.end || rd.have == MAXT || io_isatty(0) || readafter() <= 0) return;
+  }
+}
+
+// Reads on after the node lines, once they are read, until bytes of text
+// follow them, the text is full or the input ends (but at a terminal,
+// where nothing may wait), so that the pieces the input came in change
+// nothing. Tells whether all the input is read.
+static bool readpast(int bytes) {
+  while (rd.have - ntext < bytes && rd.have < MAXT && !tin.end && !io_isatty(0))
+    if (readafter() <= 0) break;
+  return tin.end;
 }
 
 /***
  *** The token reader: the numbers of the node lines, in order.
  ***/
+
+struct sepscan {             // a separator scan, 64 bytes (a window) at a time
+  int wb;                    // where the next window starts, a multiple of 64
+  int lim;                   // the last byte it may take
+  bool clean;                // the last window held only digits and separators
+};
+struct tokens {              // a token reader: the numbers of a stretch of the node-line text, in order
+  int p;                     // where the next number begins, always forward
+  int last;                  // the stretch's last byte: a line feed, or the sentinel at ntext
+  sepscan scan;              // its separator scan, up to last
+  const uint32_t *seps;      // where the numbers parsed end, and UNCLEAN: in sepbuf
+  uint32_t sepbuf[BATCH + 64];  // separators found; room for a window past BATCH
+  uint32_t nums[BATCH + 64];    // numbers parsed and not yet taken, in order
+};
+static tokens tk;            // the token reader of the whole text (the build's; each piece of a split has its own)
 
 // Finds the separators of the next windows of w, until out holds cap or
 // the window that ends by input[w.lim] is done: into out their offsets,
@@ -691,7 +711,7 @@ static void getinput() {
 // window's), so that the loop over them has no end to mispredict: a
 // window of node numbers of six digits holds about nine.
 template <uint64_t (*mask)(const char *, uint64_t &), bool wide>
-static inline int separators(sweep &w, uint32_t *out, int cap) {
+static inline int separators(sepscan &w, uint32_t *out, int cap) {
   int n = 0, wb = w.wb;
   bool clean = w.clean;
   do {
@@ -713,13 +733,13 @@ static inline int separators(sweep &w, uint32_t *out, int cap) {
 
 #ifdef BYTES_AVX2
 // separators with AVX2.
-__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int separators_avx2(sweep &w, uint32_t *out, int cap) {
+__attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static int separators_avx2(sepscan &w, uint32_t *out, int cap) {
   return separators<sep_mask_avx2, true>(w, out, cap);
 }
 #endif
 
 // separators in the fastest form the CPU runs.
-static int findseps(sweep &w, uint32_t *out, int cap) {
+static int findseps(sepscan &w, uint32_t *out, int cap) {
   return AVX2_OR(separators_avx2(w, out, cap), (separators<sep_mask, false>(w, out, cap)));
 }
 
@@ -732,17 +752,17 @@ static inline uint32_t number(uint32_t s, int at) {
   return !(s & UNCLEAN) && len <= 8 ? digits8r(word8(input + q - 8), len) : tokval(input + at, len);
 }
 
-// Reads numbers i to n - 1 of t.qs into t.nums one at a time, the first
+// Reads numbers i to n - 1 of t.seps into t.nums one at a time, the first
 // beginning at at; returns where the next begins.
 static inline int numbers(tokens &t, int i, int n, int at) {
   for (; i < n; i++) {
-    t.nums[i] = number(t.qs[i], at);
-    at = (int)(t.qs[i] & ~UNCLEAN) + 1;
+    t.nums[i] = number(t.seps[i], at);
+    at = (int)(t.seps[i] & ~UNCLEAN) + 1;
   }
   return at;
 }
 
-// Reads the n numbers that end at t.qs[0, n) into t.nums, moving t.p
+// Reads the n numbers that end at t.seps[0, n) into t.nums, moving t.p
 // past each and the separator after it.
 static void convert(tokens &t, int n) { t.p = numbers(t, 0, n, t.p); }
 
@@ -752,7 +772,7 @@ static void convert(tokens &t, int n) { t.p = numbers(t, 0, n, t.p); }
 __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx2(tokens &t, int n) {
   int at = t.p, i = 0;
   for (; i + 4 <= n; i += 4)
-    at = numbers4(input, t.qs + i, (uint32_t)at, t.nums + i) ? (int)t.qs[i + 3] + 1
+    at = numbers4(input, t.seps + i, (uint32_t)at, t.nums + i) ? (int)t.seps[i + 3] + 1
                                                              : numbers(t, i, i + 4, at);  // a long or unclean one among them
   t.p = numbers(t, i, n, at);
 }
@@ -762,8 +782,8 @@ __attribute__((target("avx2,popcnt,bmi,bmi2"), flatten)) static void convert_avx
 static void tokens_at(tokens &t, int from, int last) {
   t.p = from;
   t.last = last;
-  t.sw = sweep{from & ~63, last, false};
-  t.qs = t.qbuf;
+  t.scan = sepscan{from & ~63, last, false};
+  t.seps = t.sepbuf;
 }
 
 // Parses the next numbers into t.nums with the fastest form the CPU
@@ -772,15 +792,15 @@ static void tokens_at(tokens &t, int from, int last) {
 // too. Separators before t.p, in the first window of a stretch that
 // begins inside one, are passed over.
 static inline int more_numbers(tokens &t) {
-  if (t.p > t.last || t.sw.wb > t.sw.lim) {  // past the text; or a changed file's sentinel gone, for the final check
+  if (t.p > t.last || t.scan.wb > t.scan.lim) {  // past the text; or a changed file's sentinel gone, for the final check
     t.nums[0] = 0;
-    t.qbuf[0] = (uint32_t)t.last + 1;
-    t.qs = t.qbuf;
+    t.sepbuf[0] = (uint32_t)t.last + 1;
+    t.seps = t.sepbuf;
     return 1;
   }
-  int n = findseps(t.sw, t.qbuf, BATCH), i = 0;
-  while (i < n && (int)(t.qbuf[i] & ~UNCLEAN) < t.p) i++;
-  t.qs = t.qbuf + i;
+  int n = findseps(t.scan, t.sepbuf, BATCH), i = 0;
+  while (i < n && (int)(t.sepbuf[i] & ~UNCLEAN) < t.p) i++;
+  t.seps = t.sepbuf + i;
   AVX2_OR(convert_avx2(t, n - i), convert(t, n - i));
   return n - i;
 }
@@ -805,6 +825,9 @@ static inline int getnext(tokens &t, cursor &k) {
 /***
  *** The graph store.
  ***/
+
+static int m;                // entries used in e
+static int mismatch;         // the first node whose numbers do not end where its line does; c when none
 
 // Has-incoming marks: a byte per node (v), for the build of the whole
 // text, or a bit per node, for a piece of a split.
@@ -875,7 +898,7 @@ static inline bool buildnodes(tokens &t, int u0, int u1, int &n, int lim, marks 
     counts[u] = x;
     if (x < 0 || x > lim - at) {
       if (split) return false;
-      refusecount(u, at);
+      refusecount(u);
     }
     for (int left = x; left > 0;) {
       refill(t, k);
@@ -888,26 +911,33 @@ static inline bool buildnodes(tokens &t, int u0, int u1, int &n, int lim, marks 
       }
       at += take, k.i += take, left -= take;
     }
-    if (__builtin_expect((int)(t.qs[k.i - 1] & ~UNCLEAN) != ends[u] - 1, 0)) {
+    if (__builtin_expect((int)(t.seps[k.i - 1] & ~UNCLEAN) != ends[u] - 1, 0)) {
       if (split) return false;
       if (first == (int)nc) first = u;
     }
-    SEAM("node", u);
+    seam("node", u);
   }
   n = at;
   return true;
 }
 
 // Builds the graph store from the whole text, refusing what it cannot
-// hold, and notes in seen.apart the first node whose numbers do not end
+// hold, and notes in mismatch the first node whose numbers do not end
 // where its line does (c when none). Kept out of line: inlined into
 // phases, GCC 12 kept less of it in registers (4 instructions more a node
 // on the chain, 2% of the run).
 __attribute__((noinline)) static void build() {
-  tokens_at(tk, 0, end);
+  tokens_at(tk, 0, ntext);
   int first = c;
   (void)buildnodes<false>(tk, 0, c, m, MAXE, bytemarks{g->v}, first);
-  seen.apart = first;
+  mismatch = first;
+}
+
+// Takes the graph store a split built: n entries of e, and every line's
+// numbers end where the line does.
+static void takepieces(int n) {
+  m = n;
+  mismatch = c;
 }
 
 /***
@@ -939,6 +969,17 @@ static struct piece {
 } pieces[MAXPIECE];
 static uint64_t listed[MAXCREW][MAXN / 64];  // for each thread, bit x: a line of its pieces lists node x
 
+// The split's state while its crew runs, shared: set before the crew
+// starts, and between its stages by part 0 alone.
+static struct {
+  int t;                     // pieces
+  int runs;                  // successors in all
+  bool go;                   // the stages so far allow the build: on to the next
+  std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
+  std::atomic<int> ran;      // threads that run the crew: set once all have begun
+  bool streamed;             // the stream (below) handed over pieces: where it gave up, the whole build runs
+} split;
+enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
 // Returns the first node line that begins at or after offset at of the
 // text, c when none does.
@@ -995,8 +1036,6 @@ static bool placeruns(int t, int &runs) {
   return true;
 }
 
-enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
-
 // Sets the has-incoming marks of block b of nodes (MARKS of them) in v
 // from the bit sets of the t threads.
 static void mergemarks(int b, int t) {
@@ -1006,16 +1045,6 @@ static void mergemarks(int b, int t) {
     for (int j = 0; j < 64 && x + j < c; j++) g->v[x + j] = (unsigned char)(any >> j & 1);
   }
 }
-
-// The split's state while its crew runs, shared: set before the crew
-// starts, and between its stages by part 0 alone.
-static struct {
-  int t;                     // pieces
-  int runs;                  // successors in all
-  bool go;                   // the stages so far allow the build: on to the next
-  std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
-  std::atomic<int> ran;      // threads that run the crew: set once all have begun
-} split;
 
 // The end of a crew's build, on each of its threads once pieces [0, n)
 // are done: part 0 tells whether all were built, and if so the threads
@@ -1041,6 +1070,33 @@ static void splitcrew(void *, int part) {
   endpieces(part, split.t);
 }
 
+// Builds the graph store on several threads where the text allows it;
+// false where it does not (the split is not worth it, lines are missing,
+// or a piece was given up), and the whole build is to run: it overwrites
+// what the pieces wrote, and v is as it was.
+static bool splitbuild() {
+  const int t = threadsfor(ntext) < c ? threadsfor(ntext) : c;  // below 2: the whole build
+  if (t < 2 || rd.nlines < c || split.streamed) return false;  // a stream gave up: the whole build
+  for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
+                                  // the file changed as its line ends were found: then it is refused at the end)
+    pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
+    const int n1 = k + 1 < t ? firstline((long long)ntext * (k + 1) / t) : c;
+    pieces[k].n1 = n1 > pieces[k].n0 ? n1 : pieces[k].n0;
+  }
+  INVARIANT(pieces[t - 1].n1 == c);
+  split.t = t;
+  split.ran.store(0, std::memory_order_relaxed);
+  for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
+  (void)crew_run(t, splitcrew, nullptr);
+  if (!split.go) return false;
+  takepieces(split.runs);
+  return true;
+}
+
+/***
+ *** The stream: the build split as the node lines come through a pipe.
+ ***/
+
 // Where the rest of the node lines comes through a pipe (or is read in
 // blocks), the build is split as they come: the main thread reads and
 // finds the line ends, sums the counts of the lines read, and hands over
@@ -1053,7 +1109,9 @@ static void splitcrew(void *, int part) {
 // (its lines' text and ends in eol) the main thread no longer writes
 // once it is handed over. Where the lines are missing at the end, or the
 // counts pass MAXE, the pieces handed over are built and the rest are
-// not, and the whole build runs instead.
+// not, and the whole build runs instead. The pieces are built and their
+// marks merged as the split builds them (pieces, listed, and split's
+// ran, go and next[2]).
 static struct {
   int given;                 // pieces handed over
   int taken;                 // of them, taken by a thread
@@ -1062,30 +1120,6 @@ static struct {
   int from;                  // the first node line in no piece yet
   long long runs;            // successors the lines in pieces so far list
 } stream;
-
-// Builds the graph store on several threads where the text allows it;
-// false where it does not (the split is not worth it, lines are missing,
-// or a piece was given up), and the whole build is to run: it overwrites
-// what the pieces wrote, and v is as it was.
-static bool splitbuild() {
-  const int t = threadsfor(end) < c ? threadsfor(end) : c;  // below 2: the whole build
-  if (t < 2 || rd.nlines < c || stream.given > 0) return false;  // a stream gave up: the whole build
-  for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
-                                  // the file changed as its line ends were found: then it is refused at the end)
-    pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
-    const int n1 = k + 1 < t ? firstline((long long)end * (k + 1) / t) : c;
-    pieces[k].n1 = n1 > pieces[k].n0 ? n1 : pieces[k].n0;
-  }
-  INVARIANT(pieces[t - 1].n1 == c);
-  split.t = t;
-  split.ran.store(0, std::memory_order_relaxed);
-  for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
-  (void)crew_run(t, splitcrew, nullptr);
-  if (!split.go) return false;
-  m = split.runs;
-  seen.apart = c;
-  return true;
-}
 
 // Hands over node lines [stream.from, n1) as the next piece, where it
 // fits: false where the counts pass MAXE.
@@ -1114,8 +1148,8 @@ static void streamread() {
       fits = handover(n1);
   }
   if (rd.err == 0 && !rd.toolong) {  // else refused once the crew is done
-    endlines(false);  // the sentinel once the crew is done: it may lie in the last window of a piece
-    stream.whole = fits && rd.nlines == c && (c == 0 || g->eol[c - 1] <= end) && handover(c);  // a line feed ends the last line
+    endlines();  // the sentinel once the crew is done: it may lie in the last window of a piece
+    stream.whole = fits && rd.nlines == c && (c == 0 || g->eol[c - 1] <= ntext) && handover(c);  // a line feed ends the last line
   }
   crew_hold();
   stream.done = true;
@@ -1149,7 +1183,7 @@ static void streamcrew(void *, int part) {
 // a piece was given up or lines are missing, the lines are read, or left
 // to read, and the graph is to be built as the text allows.
 static bool streamlines() {
-  if (rd.found >= c || fn.map || fn.end) return false;
+  if (rd.found >= c || tin.map || tin.end) return false;
   const long long size = io_size(0);  // a file read whole already: nothing to come
   if ((size > 0 && ct.spent + rd.have >= size) || io_isatty(0)) return false;
   const int cpus = crew_cpus() - 1;  // one left to what writes the pipe: on two CPUs, sharing cost more than it gained
@@ -1159,18 +1193,36 @@ static bool streamlines() {
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
   (void)crew_run(t < MAXCREW ? t : MAXCREW, streamcrew, nullptr);
+  split.streamed = stream.given > 0;
   if (rd.err != 0 || rd.toolong) endlines();  // the refusal
-  input[end] = ' ';                           // the sentinel
-  bigsuccessors(end);
+  marktext();
   if (!split.go) return false;
-  m = (int)stream.runs;
-  seen.apart = c;
+  takepieces((int)stream.runs);
   return true;
 }
 
 /***
  *** The search and the count.
  ***/
+
+static int q1;               // loop counter: node
+static int c1;               // the start node
+static int tc;               // nodes the search has finished
+static struct {
+  bool met;                  // the search met a cycle
+  int e;                     // the entry of e that closes it
+} cycle;
+static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
+static const int PATH = INT32_MIN;  // in res: the node is on the search path (its sum so far in the rest)
+static_assert(MOD < DONE, "a count and DONE share res");
+
+// Tells whether x, an entry of res, is a count taken (plus DONE).
+static inline bool taken(int x) { return x >= DONE; }
+
+// Returns where the successor run of node u ends in e: where the next
+// node's begins (the runs follow each other in node order), one load
+// where the search already has the line of nei it needs.
+static inline int runend(int u) { return u + 1 < c ? g->nei[u + 1] : m; }
 
 // Picks the start node into c1 and clears v for the search; refuses a
 // graph in which every node is a successor, naming where node 1 is one.
@@ -1182,43 +1234,43 @@ static void pickstart() {
   for (q1 = 0; q1 < c; q1++) g->v[q1] = 0;
 }
 
-// Searches the successors of row not yet visited, then finishes row
+// Searches the successors of u not yet visited, then finishes u
 // and, counting (C), takes its count, the sum of its successors' counts
 // in their order, each below MOD, taken modulo MOD (at most MAXE terms
 // below 2^30 stay far below 2^64). Every successor has its count when
 // its turn comes, already or once searched, as one still on the search
 // path closes a cycle. The first node to finish, which has no
 // successor, is the end node: one path.
-// Across each call down, the recursion keeps only row and its place
-// in the run: the sum so far waits in res[row], and the run's end is
+// Across each call down, the recursion keeps only u and its place
+// in the run: the sum so far waits in res[u], and the run's end is
 // read again after the call. Each level then takes about 20 bytes of
 // stack: 10 MiB on a chain of MAXN nodes, against 12 with the sum or
 // the end kept in a register. dfs is declared inline, which lets GCC
 // take several levels of the recursion into one frame.
 // Returns the count (0 when not counting), or -1, unwinding the
 // search, at a successor still on the search path: that edge, entry
-// seen.cyclee of e, closes a cycle.
-template <bool C> static inline int dfs(int row) {
+// cycle.e of e, closes a cycle.
+template <bool C> static inline int dfs(int u) {
   uint64_t r = 0;
-  g->res[row] = PATH;
-  for (int i = g->nei[row], k = runend(row); i < k; i++) {
+  g->res[u] = PATH;
+  for (int i = g->nei[u], k = runend(u); i < k; i++) {
     int s = g->e[i], x = g->res[s];
     if (__builtin_expect(taken(x), 1)) {  // most successors are done when their turn comes
       r += (uint32_t)(x - DONE);
       continue;
     }
     if (x < 0) {  // on the search path
-      seen.cyclic = true;
-      seen.cyclee = i;
+      cycle.met = true;
+      cycle.e = i;
       return -1;
     }
-    g->res[row] = PATH | (int)(r % MOD);
+    g->res[u] = PATH | (int)(r % MOD);
     if ((x = dfs<C>(s)) < 0) return -1;
-    k = runend(row);
-    r = (uint32_t)(g->res[row] & ~PATH) + (uint64_t)(uint32_t)x;
+    k = runend(u);
+    r = (uint32_t)(g->res[u] & ~PATH) + (uint64_t)(uint32_t)x;
   }
   int x = !C ? 0 : tc == 0 ? 1 : (int)(r % MOD);
-  g->res[row] = x + DONE;
+  g->res[u] = x + DONE;
   tc++;
   return x;
 }
@@ -1314,6 +1366,10 @@ static void putcount(int n) {
  *** Arguments: none is read but --help and --version.
  ***/
 
+static struct {
+  bool strict;               // --strict: a warning is a refusal
+} opt;                       // the options taken
+
 static const char usage[] =
     "usage: pathcount < graph.txt\n"
     "Counts the paths through a directed acyclic graph read from standard input:\n"
@@ -1356,9 +1412,15 @@ static bool options(int argc, char **argv) {
   return false;
 }
 
+/***
+ *** The phases.
+ ***/
+
+static bool deep;            // the phases run on the search stack (a small main stack): the search too
+
 // Runs phase on the search stack, or says that it cannot be started there.
 static void onstack(void (*phase)(void *)) {
-  if (stack_run(phase, nullptr) != 0) cannothave("start the search on its stack", STACK);
+  if (stack_run(phase, nullptr) != 0) outofmemory("start the search on its stack", STACK);
 }
 
 // Reads, builds, searches and prints: the phases after the start.
@@ -1369,8 +1431,8 @@ static void phases(void *) {
     readlines();                              // else read to its end (where the stream did not),
     if (!splitbuild()) build();               // and the graph store: on several CPUs, or by the token reader
   }
-  if (seen.apart == c) readtail();            // and what follows them, as far as a warning of it needs
-  tin_close(&fn);                             // done with the input
+  if (mismatch == c) readtail();              // and what follows them, as far as a warning of it needs
+  tin_close(&tin);                            // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
     if (sweepcount()) {                       // the count: by a sweep where the numbering allows,
@@ -1379,25 +1441,24 @@ static void phases(void *) {
     } else {
       onstack(search);                        // on its stack
     }
-    if (seen.cyclic) refusecycle();
+    if (cycle.met) refusecycle();
   }
-  if (ct.none || seen.apart < c || rd.tail < rd.have) saymistake();  // the text shows a likely mistake: a warning
-  SEAM("end", 0);
-  if (!tin_same(&fn)) refusechanged();       // the text used was the file's: no other program changed it meanwhile
-  if (msg.n > 0) strictly();                  // a warning to come, under --strict refused
-  putcount(c > 0 ? g->res[c1] - DONE : 0);   // and its line
-  if (msg.n > 0) warn();                      // then the warning
+  const bool mistake = ct.none || mismatch < c || rd.tail < rd.have;  // the text shows a likely mistake:
+  if (mistake) saymistake();                  // a warning, built
+  seam("end", 0);
+  if (!tin_same(&tin)) refusechanged();       // the text used was the file's: no other program changed it meanwhile
+  if (mistake) strictly();                    // the warning, under --strict refused
+  putcount(c > 0 ? g->res[c1] - DONE : 0);    // the count's line
+  if (mistake) warn();                        // then the warning
 }
 
 int main(int argc, char **argv) {
   io_binary(1), io_binary(2);                 // output: lines written as they are
   if (options(argc, argv)) return 0;          // -h, --help, --version; --strict taken
-#ifdef PATHCOUNT_CHECKED
-  if (const char *t = getenv("PATHCOUNT_THREADS")) crewwant = (int)strtol(t, nullptr, 10);  // a test's: this many threads
-#endif
-  tin_open(&fn, 0);                           // input: standard input, as a DOS text stream
+  askedthreads();                             // a test's threads
+  tin_open(&tin, 0);                          // input: standard input, as a DOS text stream
   reserve();                                  // the large arrays: the text, the graph
-  if (stack_reserve(STACK) != 0) cannothave("have the search stack", STACK);  // before any reading
+  if (stack_reserve(STACK) != 0) outofmemory("have the search stack", STACK);  // before any reading
   deep = stack_main() < MAINSTACK;            // a small stack limit (ulimit -s) holds no phase safely:
   if (deep) onstack(phases);                  // all of them on the search stack,
   else phases(nullptr);                       // else here
@@ -1407,19 +1468,25 @@ int main(int argc, char **argv) {
 
 
 /***
- *** Refusals: what the input shows of why it cannot be counted.
+ *** Messages: each refusal, warning and note is built in msg and written
+ *** as one line.
  ***/
 
-// Runs only once the input is refused, or a counted graph is warned of,
-// to find again where and why. It reads the state the phases leave
-// behind: input[0, end] (the node-line text, its sentinel at end, which
-// replaced rd.past), input[end, rd.have) (what was read after it) and
-// rd.tail; head, ct.nhead (the first bytes read), ct.pre and fn.lone;
-// ct.line0 and ct.shared (where the first node line begins); eol and
-// rd.nlines (where each node line ends); nei, ns and e (the graph built so
-// far); c1, v and seen. It writes msg, and where a refusal looks at more
-// of the input than was read (fillhead, linesafter), reads on into head
-// or after rd.have.
+static struct {
+  char text[1024];
+  size_t n;                  // bytes of it; text[n] is 0
+} msg;                       // the message being built: begin starts it, say appends
+static const char CHANGED[] = "the file changed while it was read";  // why a file's text cannot be trusted
+static struct {
+  char text[128];
+  size_t n;
+} cut;                       // the refusal of a changed file, whole, for the fault handler of a mapped one to write
+
+// Starts a message: the one place that clears msg.
+COLD static void begin() {
+  msg.n = 0;
+  msg.text[0] = 0;
+}
 
 // Appends to the message being written; what does not fit is cut.
 COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
@@ -1454,23 +1521,6 @@ COLD static void sayquoted(const char *b, int n) {
   say(n > 24 ? "...\"" : "\"");
 }
 
-// Fills head with the input's first bytes, where the first reads
-// brought fewer (a pipe written in small pieces): from the node-line
-// text read, then, while the input is open and not a terminal (where
-// nothing may wait), by reading on. So a refusal quotes and hints from
-// the same bytes however they arrived.
-COLD static void fillhead() {
-  const int all = (int)sizeof head;
-  if (ct.htext >= 0)
-    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = textbyte(i);
-  ct.htext = rd.have;
-  while (ct.nhead < all && !fn.end && !io_isatty(0)) {
-    long k = tin_read(&fn, head + ct.nhead, (size_t)(all - ct.nhead));
-    if (k <= 0) break;
-    ct.nhead += (int)k;
-  }
-}
-
 // Says what the input shows of its encoding and its line ends, when
 // they are not those of plain text, and what to do: a UTF-8 byte order
 // mark, UTF-16 (a byte order mark, or a NUL byte next to the first
@@ -1491,52 +1541,27 @@ COLD static void saytext() {
   else if ((ct.nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < ct.nhead && h[d + 1] == 0))
     say("the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
         " ASCII or UTF-8 (Out-File -Encoding ascii)"), sep = "; ";
-  const long long used = ct.htext >= 0 ? ct.spent + end : ct.spent;  // bytes of input read in any case by now
-  if (fn.lone >= 0 && fn.lone < used)
+  const long long used = ct.htext >= 0 ? ct.spent + ntext : ct.spent;  // bytes of input read in any case by now
+  if (tin.lone >= 0 && tin.lone < used)
     say("%sthe input has carriage returns without a line feed after them (old Mac line ends), and such a"
         " carriage return ends no line, so the text on its two sides is read as one: save it with LF or"
         " CR LF line ends", sep);
 }
 
-// Puts what the text shows of the whole input (saytext), the cause of
-// the refusal where it shows one, before the refusal composed.
-COLD static void leadcause() {
-  char was[sizeof msg.text];
-  const size_t n = msg.n;
-  memcpy(was, msg.text, n);
-  msg.n = 0;
-  msg.text[0] = 0;
-  saytext();
-  say("%s%.*s", msg.n > 0 ? "; " : "", (int)n, was);
-}
-
 // Composes "pathcount: ", kind and the message as one line into b, cap
-// bytes at most, and clears the message; returns the line's bytes.
+// bytes at most; returns the line's bytes.
 COLD static size_t compose(const char *kind, char *b, size_t cap) {
   int k = snprintf(b, cap, "pathcount: %s%s%s", kind, msg.text, io_eol);
-  msg.n = 0;
-  msg.text[0] = 0;
   return k < 0 ? 0 : (size_t)k < cap ? (size_t)k : cap - 1;
 }
 
-// Writes "pathcount: ", kind and the message on stderr as one line, and
-// clears the message. A failed write there has nowhere to be told: the
-// exit status still says what happened.
+// Writes "pathcount: ", kind and the message on stderr as one line. A
+// failed write there has nowhere to be told: the exit status still says
+// what happened.
 COLD static void tell(const char *kind) {
   char b[sizeof msg.text + 32];
   const size_t n = compose(kind, b, sizeof b);
   (void)fwrite(b, 1, n, stderr);
-}
-
-// Writes the refusal on stderr and exits with status 1. A refusal of the
-// text (text) says what the text shows, unless another program changed
-// the file meanwhile: then the text refused may not be the file's, and
-// that is refused instead.
-[[noreturn]] COLD static void refuse(bool text = true) {
-  if (text && !tin_same(&fn)) refusechanged();
-  if (text) fillhead(), leadcause();
-  tell("");
-  leave(1);
 }
 
 // Ends the run with status: the exit, or in the fuzz target its own
@@ -1549,57 +1574,98 @@ COLD static void tell(const char *kind) {
   exit(status);
 }
 
-// Says what cannot be done for want of the memory it needs, of bytes,
-// and why (errno), and exits with status 255.
-COLD static void cannothave(const char *what, size_t bytes) {
-  const int err = errno;
-  msg.n = 0;
-  say("cannot %s of %d MiB: %s", what, (int)((bytes + ((size_t)1 << 20) - 1) >> 20), strerror(err));
-  tell("");
-  leave(255);
+/***
+ *** Refusals: what the input shows of why it cannot be counted.
+ ***/
+
+// The explanations run only once the input is refused, or a counted
+// graph is warned of, to find again where and why. They read the state
+// the phases leave behind: input[0, ntext] (the node-line text, its
+// sentinel at ntext, which replaced rd.past), input[ntext, rd.have) (what
+// was read after it) and rd.tail; head, ct.nhead (the first bytes read),
+// ct.pre and tin.lone; ct.line0 and ct.shared (where the first node line
+// begins); eol and rd.nlines (where each node line ends); nei, ns and e
+// (the graph built so far); c1, res and cycle. They write only msg; where
+// one looks at more of the input than was read, it reads on through the
+// reading section's readhead and readpast, and takes a byte at ntext
+// through textbyte.
+
+// Starts a refusal of kind. One of the text says first what the text
+// shows of the whole input (saytext), unless another program changed the
+// file meanwhile: then the text refused may not be the file's, and that
+// is refused instead.
+COLD static void refusing(failure kind) {
+  if (kind == TEXT && !tin_same(&tin)) refusechanged();
+  begin();
+  if (kind != TEXT) return;
+  readhead();
+  saytext();
+  if (msg.n > 0) say("; ");
 }
 
-// Refuses with the message fmt: of the input's text, with what the text
-// shows, or of a failed read or write.
-COLD static void fail(failure kind, const char *fmt, ...) {
-  msg.n = 0;
-  va_list ap;
-  va_start(ap, fmt);
-  vsay(fmt, ap);
-  va_end(ap);
-  refuse(kind == TEXT);
+// Writes the refusal built on stderr and exits with status 1.
+[[noreturn]] COLD static void refuse() {
+  tell("");
+  leave(1);
 }
 
 // Writes the warning on stderr.
 COLD static void warn() { tell("warning: "); }
 
-// Refuses the warning composed, as it stands, under --strict.
+// Refuses the warning built, as it stands, under --strict.
 COLD static void strictly() {
-  if (opt.strict) refuse(false);
+  if (opt.strict) refuse();
 }
+
+// Refuses with the message fmt: of the input's text, with what the text
+// shows, or of a failed read or write.
+COLD static void fail(failure kind, const char *fmt, ...) {
+  refusing(kind);
+  va_list ap;
+  va_start(ap, fmt);
+  vsay(fmt, ap);
+  va_end(ap);
+  refuse();
+}
+
+// Says what cannot be done for want of the memory it needs, of bytes,
+// and why (errno), and exits with status 255.
+COLD static void outofmemory(const char *what, size_t bytes) {
+  const int err = errno;
+  begin();
+  say("cannot %s of %d MiB: %s", what, (int)((bytes + ((size_t)1 << 20) - 1) >> 20), strerror(err));
+  tell("");
+  leave(255);
+}
+
+// Returns where number k of node line u (0: its count, then its
+// successors) stands among all the numbers of the node lines, 0-based in
+// reading order, while they keep to their lines: each line's count comes
+// before its successors, those of the lines before it before that.
+COLD static int numberof(int u, int k) { return u + g->nei[u] + k; }
 
 // Returns the offset of the number after the one that begins at from:
 // at most end + 1, as end ends the last (whatever a changed file left
 // there in place of the sentinel).
 COLD static int next(int from) {
-  while (from < end && !is_sep(input[from])) from++;
+  while (from < ntext && !is_sep(input[from])) from++;
   return from + 1;
 }
 
 // Finds number t (0-based, in reading order) of the token text: sets
 // [from, to) to its bytes; from = to = end when the text ends first (a
-// number that would begin at end is one the input ends before).
+// number that would begin at ntext is one the input ends before).
 COLD static void locate(int t, int &from, int &to) {
   from = 0;
-  for (int i = 0; i < t && from < end; i++) from = next(from);
-  if (from >= end) from = end;
-  to = from == end ? end : next(from) - 1;
+  for (int i = 0; i < t && from < ntext; i++) from = next(from);
+  if (from >= ntext) from = ntext;
+  to = from == ntext ? ntext : next(from) - 1;
 }
 
 // Returns the node line (0-based) that holds offset at of the text; the
 // last line that holds text for an offset at or past its end.
 COLD static int lineof(int at) {
-  if (at >= end) at = end - 1;
+  if (at >= ntext) at = ntext - 1;
   int lo = 0, hi = c - 1;  // the first line whose end, eol, lies past at
   while (lo < hi) {
     int mid = (lo + hi) / 2;
@@ -1626,7 +1692,7 @@ COLD static void sayblank(int b) {
 
 // Says why a number read as value from text [from, to) may not be what
 // its writer meant, when the bytes show it; shifted when the numbers
-// have come apart from their lines before it.
+// have been shifted off their lines before it.
 COLD static void sayhint(int from, int to, int value, bool shifted) {
   if (from == to) {
     int l = lineof(from);
@@ -1677,9 +1743,9 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 
 // Says that node line i holds more numbers than its count says, or
 // fewer, and then so.
-COLD static void sayapart(int i, bool more, const char *so) {
+COLD static void saymismatch(int i, bool more, const char *so) {
   int from, to;
-  locate(i + g->nei[i], from, to);
+  locate(numberof(i, 0), from, to);
   sayline(i);
   if (i == 0 && ct.shared)  // on the count's line, as a header of nodes and edges is
     say(" holds more than the node count: the text after the count begins the first node's line, which");
@@ -1688,7 +1754,7 @@ COLD static void sayapart(int i, bool more, const char *so) {
   say(" says%s", so);
 }
 
-// Returns, when the numbers of the node lines have come apart from their
+// Returns, when the numbers of the node lines have been shifted off their
 // lines by number t of node (0-based), the first line where they did,
 // and sets more where it holds more numbers than its count says; -1 when
 // they have not. Node j's count is number j + nei[j], and begins line j
@@ -1696,8 +1762,8 @@ COLD static void sayapart(int i, bool more, const char *so) {
 COLD static int findshift(int t, int node, bool &more) {
   int ti = 0, from = 0;  // number ti begins at from
   for (int j = 1; j <= node + 1; j++) {
-    int at = j <= node ? j + g->nei[j] : t;
-    for (; ti < at && from < end; ti++) from = next(from);
+    int at = j <= node ? numberof(j, 0) : t;
+    for (; ti < at && from < ntext; ti++) from = next(from);
     if (j <= node ? from != g->eol[j - 1] : lineof(from) != node) {
       more = j <= node && from < g->eol[j - 1];
       return j - 1;
@@ -1706,31 +1772,44 @@ COLD static int findshift(int t, int node, bool &more) {
   return -1;
 }
 
-// Refuses number t of node (0-based), read as value: "line L (node k):
-// what "text" (read as value)" and why, then a hint from its bytes and
-// where the lines and nodes came apart, if they did. A number that the
-// text ends before is named as missing, at the line where the text ends.
-[[noreturn]] COLD static void refusetoken(int t, int node, const char *what, int value, const char *why) {
-  int from, to;
-  bool more = false;
-  int shift = findshift(t, node, more);
-  locate(t, from, to);
-  say("line %d (node %d): %s ", ct.line0 + lineof(from), node + 1, what);
-  if (from >= end) {
-    if (rd.nlines < c) say("is missing: the input ends first");
-    else if (c == 1) say("is missing: the node line ends first");
-    else say("is missing: the %d node lines end first", c);
-    say(", so it reads as 0, which%s", why);
-  } else {
-    sayvalue(from, to, value);
-    say("%s", why);
-    sayhint(from, to, value, shift >= 0);
-  }
-  if (shift >= 0) {
+// A number of the node lines that a refusal names, as refusenumber
+// found it.
+struct named {
+  int node;                  // the node whose line it is read for
+  int value;                 // the value it reads as
+  int from, to;              // its text, input[from, to); from = to = ntext where the text ends first
+  int shift;                 // the first line whose numbers do not match its count, before it; -1 when none
+  bool more;                 // that line holds more numbers than its count says
+};
+
+// Starts the refusal of number t of node (0-based) in reading order,
+// which reads as value: "line L (node k): what "text" (read as value)",
+// or, where the text ends before it, that it is missing, at the line
+// where the text ends, "so it reads as 0, which". The caller says why,
+// and refusenamed ends the refusal.
+COLD static named refusenumber(int t, int node, const char *what, int value) {
+  refusing(TEXT);
+  named n{node, value, 0, 0, -1, false};
+  n.shift = findshift(t, node, n.more);
+  locate(t, n.from, n.to);
+  say("line %d (node %d): %s ", ct.line0 + lineof(n.from), node + 1, what);
+  if (n.from < ntext) return sayvalue(n.from, n.to, value), n;
+  if (rd.nlines < c) say("is missing: the input ends first");
+  else if (c == 1) say("is missing: the node line ends first");
+  else say("is missing: the %d node lines end first", c);
+  say(", so it reads as 0, which");
+  return n;
+}
+
+// Ends the refusal of the number n, its reason said: a hint from its
+// bytes, and where the numbers were shifted off their lines, if they
+// were; then refuses.
+[[noreturn]] COLD static void refusenamed(const named &n) {
+  if (n.from < ntext) sayhint(n.from, n.to, n.value, n.shift >= 0);
+  if (n.shift >= 0) {
     say("; ");
-    sayapart(shift, more, shift < node ? wronglines
-                                       : ", so the rest are read from the lines after it");
-  } else if (firstblank() < lineof(from)) {
+    saymismatch(n.shift, n.more, n.shift < n.node ? wronglines : ", so the rest are read from the lines after it");
+  } else if (firstblank() < lineof(n.from)) {
     sayblank(firstblank());
   }
   refuse();
@@ -1753,19 +1832,21 @@ COLD static void sayread(const char *why) { say("cannot read the input: %s", why
 
 // Refuses a read of the input that failed, saying why.
 COLD static void refuseread(const char *why) {
-  msg.n = 0;
+  refusing(IO);
   sayread(why);
-  refuse(false);
+  refuse();
 }
 
 // Refuses a file that another program changed while it was read.
 COLD static void refusechanged() { refuseread(CHANGED); }
 
-// Composes into cut the refusal of a changed file, which the fault of a
-// page a mapped file no longer has writes as it stands.
-COLD static void saycut() {
+// Returns the refusal of a changed file, whole, n bytes: what the fault
+// of a page a mapped file no longer has writes as it stands.
+COLD static const char *cutrefusal(size_t &n) {
+  begin();
   sayread(CHANGED);
-  cut.n = compose("", cut.text, sizeof cut.text);
+  n = cut.n = compose("", cut.text, sizeof cut.text);
+  return cut.text;
 }
 
 // Refuses node lines that pass MAXT bytes, naming the line they pass it
@@ -1776,47 +1857,23 @@ COLD static void refuselong() {
 
 // Refuses input that begins with neither white space nor a count.
 COLD static void refusehead() {
-  fillhead();
+  refusing(TEXT);
   say("line %d: the input begins with ", ct.line0);
   sayquoted(head, ct.nhead);
   say(", not with a node count");
   refuse();
 }
 
-// Refuses the successor count of node, which is negative or takes the
-// successors past MAXE, n of them before it.
-COLD static void refusecount(int node, int n) {
-  int k = g->ns[node];
-  char why[96];
-  if (k < 0) (void)snprintf(why, sizeof why, ", a negative count");
-  else (void)snprintf(why, sizeof why, " brings the successors to %lld, past the limit of %d in all", (long long)n + k, MAXE);
-  refusetoken(node + n, node, "successor count", k, why);
-}
-
-// Refuses successor value of node, entry i of e, which is no node.
-COLD static void refusesuccessor(int node, int i, int value) {
-  char why[160];
-  int k = snprintf(why, sizeof why, " is not a node between 1 and %d", c);
-  bool all = true;
-  const int after = value > c ? linesafter(all) : 0;
-  if (after > 0 && k > 0)
-    (void)snprintf(why + k, sizeof why - (size_t)k, "; %s%d lines follow the node count %d on line %d: the node"
-                   " count may be too small", all ? "" : "at least ", rd.nlines + after, c, ct.countline);
-  refusetoken(node + 1 + i, node, "successor", value, why);
-}
-
 // Returns how many lines that hold a digit follow the node lines in
-// their first AFTER bytes, reading on for those (but at a terminal, where
-// nothing may wait), so that the pieces the input came in change
-// nothing; all says whether those were all the input's.
+// their first AFTER bytes, reading on for those (readpast); all says
+// whether those were all the input's.
 COLD static int linesafter(bool &all) {
-  while (rd.have - end < AFTER && rd.have < MAXT && !fn.end && !io_isatty(0))
-    if (readafter() <= 0) break;
-  const int stop = rd.have - end < AFTER ? rd.have : end + AFTER;
-  all = stop == rd.have && fn.end;
+  const bool whole = readpast(AFTER);
+  const int stop = rd.have - ntext < AFTER ? rd.have : ntext + AFTER;
+  all = stop == rd.have && whole;
   int k = 0;
   bool digit = false;
-  for (int i = end; i < stop; i++) {
+  for (int i = ntext; i < stop; i++) {
     const char x = textbyte(i);
     if (x == '\n') k += digit, digit = false;
     else digit |= is_digit(x);
@@ -1824,14 +1881,37 @@ COLD static int linesafter(bool &all) {
   return k + digit;
 }
 
+// Refuses the successor count of node, which is negative or takes the
+// successors past MAXE, those before it with them.
+COLD static void refusecount(int node) {
+  const int k = g->ns[node];
+  const named n = refusenumber(numberof(node, 0), node, "successor count", k);
+  if (k < 0) say(", a negative count");
+  else say(" brings the successors to %lld, past the limit of %d in all", (long long)g->nei[node] + k, MAXE);
+  refusenamed(n);
+}
+
+// Refuses successor value of node, entry i of e, which is no node.
+COLD static void refusesuccessor(int node, int i, int value) {
+  const named n = refusenumber(numberof(node, i - g->nei[node] + 1), node, "successor", value);
+  say(" is not a node between 1 and %d", c);
+  bool all = true;
+  const int after = value > c ? linesafter(all) : 0;
+  if (after > 0)
+    say("; %s%d lines follow the node count %d on line %d: the node count may be too small", all ? "" : "at least ",
+        rd.nlines + after, c, ct.countline);
+  refusenamed(n);
+}
+
 // Refuses a graph in which every node is a successor, naming where node
 // 1 is one.
 COLD static void refusestart() {
   int i = 0;
   while (g->e[i] != 0) i++;
-  int r = owner(i);
-  refusetoken(r + 1 + i, r, "successor", 1,
-              ": every node is some node's successor, as node 1 is here, so there is no start node");
+  const int r = owner(i);
+  const named n = refusenumber(numberof(r, i - g->nei[r] + 1), r, "successor", 1);
+  say(": every node is some node's successor, as node 1 is here, so there is no start node");
+  refusenamed(n);
 }
 
 // Refuses the cycle that the search met, naming the edge that closes it.
@@ -1840,17 +1920,16 @@ COLD static void refusestart() {
 // node's successor), it says that this is the shape of a file that
 // numbers its nodes from 0.
 COLD static void refusecycle() {
-  int r = owner(seen.cyclee), to = g->e[seen.cyclee] + 1;
-  char why[256];
-  int k = snprintf(why, sizeof why, " closes a cycle back to node %d", to);
+  const int r = owner(cycle.e), to = g->e[cycle.e] + 1;
+  const named n = refusenumber(numberof(r, cycle.e - g->nei[r] + 1), r, "successor", to);
+  say(" closes a cycle back to node %d", to);
   if (taken(g->res[c1])) {  // the start node's search was done: the cycle lies where it does not reach
-    k += snprintf(why + k, sizeof why - (size_t)k, " that the start node, node %d, does not reach", c1 + 1);
+    say(" that the start node, node %d, does not reach", c1 + 1);
     if (c1 == c - 1)
-      (void)snprintf(why + k, sizeof why - (size_t)k,
-               "; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
-               " nodes are numbered from 1");
+      say("; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
+          " nodes are numbered from 1");
   }
-  refusetoken(r + 1 + seen.cyclee, r, "successor", to, why);
+  refusenamed(n);
 }
 
 /***
@@ -1861,6 +1940,7 @@ COLD static void refusecycle() {
 // Warns that the arguments are not read, naming the first; under
 // --strict, refuses them before any reading.
 COLD static void warnargs(const char *first, int n) {
+  begin();
   say(n > 1 ? "arguments " : "argument ");
   sayquoted(first, (int)strnlen(first, 64));
   if (n > 1) say(" and %d more", n - 1);
@@ -1873,6 +1953,7 @@ COLD static void warnargs(const char *first, int n) {
 // with status 2: a typo must not pass for an operand (--stict would turn
 // --strict off).
 COLD static void refuseoption(const char *option) {
+  begin();
   say("unknown option ");
   sayquoted(option, (int)strnlen(option, 64));
   say(": pathcount --help lists the options");
@@ -1882,6 +1963,7 @@ COLD static void refuseoption(const char *option) {
 
 // Tells a user at a terminal how the graph is read there.
 COLD static void noteterminal() {
+  begin();
   say("the graph is read from the terminal and counted once its node lines are in (%s ends the input before);"
       " to count a file: pathcount < graph.txt", io_eofkey);
   tell("");
@@ -1892,30 +1974,31 @@ COLD static void noteterminal() {
 // node line whose numbers do not match its count (or that is missing);
 // else the first text after the node lines.
 COLD static void saymistake() {
+  begin();
   if (ct.none) {
     say("the input holds no node count (it is empty, or blank space only), and reads as a graph of no nodes");
-  } else if (seen.apart >= rd.nlines && seen.apart < c) {
+  } else if (mismatch >= rd.nlines && mismatch < c) {
     say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
         " successors", ct.line0 + rd.nlines, rd.nlines, c);
-  } else if (seen.apart < c) {
+  } else if (mismatch < c) {
     int from, to;
-    locate(seen.apart + g->nei[seen.apart] + g->ns[seen.apart], from, to);  // the node's last number
-    bool more = to < g->eol[seen.apart] - 1;
-    sayapart(seen.apart, more, seen.apart < c - 1 ? wronglines
+    locate(numberof(mismatch, g->ns[mismatch]), from, to);  // the node's last number
+    bool more = to < g->eol[mismatch] - 1;
+    saymismatch(mismatch, more, mismatch < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"
                                         : "");
   } else {
-    input[end] = rd.past;
-    int line = ct.line0 + c, start = end;  // the line of tail, and where it begins
-    for (int i = end; i < rd.tail; i++)
-      if (input[i] == '\n') line++, start = i + 1;
-    const char *lf = (const char *)memchr(input + start, '\n', (size_t)(rd.have - start));
+    int line = ct.line0 + c, start = ntext;  // the line of tail, and where it begins
+    for (int i = ntext; i < rd.tail; i++)
+      if (textbyte(i) == '\n') line++, start = i + 1;
+    char quote[sizeof head];  // as much of that line as a quote shows
+    int n = 0;
+    for (int i = start; i < rd.have && n < (int)sizeof quote && textbyte(i) != '\n'; i++) quote[n++] = textbyte(i);
     say("line %d ", line);
-    sayquoted(input + start, (int)((lf ? lf - input : rd.have) - start));
+    sayquoted(quote, n);
     say(" follows the %d node line%s and is not read", c, c == 1 ? "" : "s");
     if (firstblank() < rd.nlines) sayblank(firstblank());
     else say("; likely a line too many above it, or a node count too small");
-    input[end] = ' ';
   }
 }
 
@@ -1929,25 +2012,26 @@ void pathcount_reset() {
   memset(g->v, 0, n * sizeof g->v[0]);
   memset(g->res, 0, n * sizeof g->res[0]);
   memset(g->eol, 0, n * sizeof g->eol[0]);
-  memset(g->e, 0, (size_t)(end + 2 < MAXE ? end + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
-  memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count read fills up to a block
+  memset(g->e, 0, (size_t)(ntext + 2 < MAXE ? ntext + 2 : MAXE) * sizeof g->e[0]);  // at most one successor a byte
+  memset(inbuf, 0, (size_t)(rd.have > BLOCK ? rd.have : BLOCK) + 64);  // the count's reading fills up to a block
   tk = {};
   memset(head, 0, sizeof head);
-  tin_drop(&fn);
-  fn = {};  // each struct as at start
+  tin_drop(&tin);
+  tin = {};  // each struct as at start
   ct = {};
   rd = {};
-  seen = {};
+  cycle = {};
   memset(pieces, 0, sizeof pieces);
   split.t = split.runs = 0;
-  split.go = false;
+  split.go = split.streamed = false;
   spread.t = spread.upto = 0;
   spread.go = false;
   stream = {};
   msg = {};
   cut = {};
   opt = {};
-  input = inbuf;  // the pointers into the arrays
-  c = q1 = c1 = m = tc = end = 0;  // the driver's scalars
+  input = inbuf;  // the pointer into the arrays
+  c = q1 = c1 = m = tc = ntext = mismatch = crewwant = 0;  // the scalars
+  deep = false;
 }
 #endif
