@@ -1,7 +1,7 @@
 // bigstack: runs a function on a large stack of its own, whatever the
 // main thread's stack limit, for deep recursion.
 //
-// The stack is had once, before the caller reads anything, untouched (it
+// The stack is reserved once, before the caller reads anything, untouched (it
 // costs memory only as it is used), and ends in a guard page, so that an
 // overflow faults instead of writing over other memory. The function
 // runs on a thread that uses that stack; the caller waits for it.
@@ -19,7 +19,7 @@
 #include <cstddef>
 
 // Reserves a stack of n bytes for stack_run, once. Returns 0, or -1
-// when it cannot be had (errno set where the system says why).
+// when it cannot be reserved (errno set where the system says why).
 int stack_reserve(size_t n);
 
 // Returns the bytes the main thread's stack may grow to: the stack limit

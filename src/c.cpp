@@ -1638,11 +1638,15 @@ COLD static void outofmemory(const char *what, size_t bytes) {
   leave(255);
 }
 
-// Returns where number k of node line u (0: its count, then its
-// successors) stands among all the numbers of the node lines, 0-based in
-// reading order, while they keep to their lines: each line's count comes
-// before its successors, those of the lines before it before that.
-COLD static int numberof(int u, int k) { return u + g->nei[u] + k; }
+// The place of a number among all the numbers of the node lines, 0-based
+// in reading order, where they keep to their lines: each line's count,
+// then its successors, after the lines before it. Returns that of node
+// u's count, which u counts and nei[u] successors come before.
+COLD static int countat(int u) { return u + g->nei[u]; }
+
+// Returns the place of entry i of e, a successor of node u: after u's
+// count, and each node's count and its successors before it.
+COLD static int successorat(int u, int i) { return u + 1 + i; }
 
 // Returns the offset of the number after the one that begins at from:
 // at most end + 1, as end ends the last (whatever a changed file left
@@ -1745,7 +1749,7 @@ static const char wronglines[] = ", so the nodes after it are read from the wron
 // fewer, and then so.
 COLD static void saymismatch(int i, bool more, const char *so) {
   int from, to;
-  locate(numberof(i, 0), from, to);
+  locate(countat(i), from, to);
   sayline(i);
   if (i == 0 && ct.shared)  // on the count's line, as a header of nodes and edges is
     say(" holds more than the node count: the text after the count begins the first node's line, which");
@@ -1757,12 +1761,12 @@ COLD static void saymismatch(int i, bool more, const char *so) {
 // Returns, when the numbers of the node lines have been shifted off their
 // lines by number t of node (0-based), the first line where they did,
 // and sets more where it holds more numbers than its count says; -1 when
-// they have not. Node j's count is number j + nei[j], and begins line j
-// while they agree.
+// they have not. Node j's count, number countat(j), begins line j while
+// they agree.
 COLD static int findshift(int t, int node, bool &more) {
   int ti = 0, from = 0;  // number ti begins at from
   for (int j = 1; j <= node + 1; j++) {
-    int at = j <= node ? numberof(j, 0) : t;
+    int at = j <= node ? countat(j) : t;
     for (; ti < at && from < ntext; ti++) from = next(from);
     if (j <= node ? from != g->eol[j - 1] : lineof(from) != node) {
       more = j <= node && from < g->eol[j - 1];
@@ -1885,7 +1889,7 @@ COLD static int linesafter(bool &all) {
 // successors past MAXE, those before it with them.
 COLD static void refusecount(int node) {
   const int k = g->ns[node];
-  const named n = refusenumber(numberof(node, 0), node, "successor count", k);
+  const named n = refusenumber(countat(node), node, "successor count", k);
   if (k < 0) say(", a negative count");
   else say(" brings the successors to %lld, past the limit of %d in all", (long long)g->nei[node] + k, MAXE);
   refusenamed(n);
@@ -1893,7 +1897,7 @@ COLD static void refusecount(int node) {
 
 // Refuses successor value of node, entry i of e, which is no node.
 COLD static void refusesuccessor(int node, int i, int value) {
-  const named n = refusenumber(numberof(node, i - g->nei[node] + 1), node, "successor", value);
+  const named n = refusenumber(successorat(node, i), node, "successor", value);
   say(" is not a node between 1 and %d", c);
   bool all = true;
   const int after = value > c ? linesafter(all) : 0;
@@ -1909,7 +1913,7 @@ COLD static void refusestart() {
   int i = 0;
   while (g->e[i] != 0) i++;
   const int r = owner(i);
-  const named n = refusenumber(numberof(r, i - g->nei[r] + 1), r, "successor", 1);
+  const named n = refusenumber(successorat(r, i), r, "successor", 1);
   say(": every node is some node's successor, as node 1 is here, so there is no start node");
   refusenamed(n);
 }
@@ -1921,7 +1925,7 @@ COLD static void refusestart() {
 // numbers its nodes from 0.
 COLD static void refusecycle() {
   const int r = owner(cycle.e), to = g->e[cycle.e] + 1;
-  const named n = refusenumber(numberof(r, cycle.e - g->nei[r] + 1), r, "successor", to);
+  const named n = refusenumber(successorat(r, cycle.e), r, "successor", to);
   say(" closes a cycle back to node %d", to);
   if (taken(g->res[c1])) {  // the start node's search was done: the cycle lies where it does not reach
     say(" that the start node, node %d, does not reach", c1 + 1);
@@ -1982,7 +1986,7 @@ COLD static void saymistake() {
         " successors", ct.line0 + rd.nlines, rd.nlines, c);
   } else if (mismatch < c) {
     int from, to;
-    locate(numberof(mismatch, g->ns[mismatch]), from, to);  // the node's last number
+    locate(successorat(mismatch, g->nei[mismatch] + g->ns[mismatch] - 1), from, to);  // its last number (or count)
     bool more = to < g->eol[mismatch] - 1;
     saymismatch(mismatch, more, mismatch < c - 1 ? wronglines
                           : more        ? ", and the rest of the line is not read"

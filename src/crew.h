@@ -6,7 +6,7 @@
 // needs them) and wait between runs, until crew_end ends them.
 // crew_run runs the function on as many as it asks for and on the
 // calling thread (part 0), and waits for all. The function shares its work among the threads
-// that run (a thread that cannot be had runs nothing: the others take
+// that run (a thread that cannot be started runs nothing: the others take
 // its share), and crew_sync separates its stages: what a thread wrote
 // before it is the others' to read after it. Each thread has a stack of
 // its own size (CREW_STACK), whatever the main thread's stack limit.
@@ -37,7 +37,7 @@ int crew_start(int n);
 
 // Runs fn(arg, k) on up to n threads at once (n from 1 to CREW_MAX): k
 // is 0 on the calling thread, and from 1 up on each other that could be
-// had. Returns how many ran it, at least 1, once all have returned.
+// started. Returns how many ran it, at least 1, once all have returned.
 int crew_run(int n, void (*fn)(void *, int), void *arg);
 
 // Called by each thread of a running crew: returns once all of them have

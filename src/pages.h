@@ -1,4 +1,4 @@
-// pages: the large arrays, had at start (so that where the system
+// pages: the large arrays, reserved at start (so that where the system
 // refuses them the program can say so, instead of failing to load),
 // and huge pages for them where the system has them: an array
 // that is used far faults in 2 MiB at a time, with far fewer page faults
