@@ -218,6 +218,12 @@ const Case cases[] = {
     {"text_after_a_blank_line_after_the_node_lines", "1\n0\n\n5\n", "1\n",
      "pathcount: warning: line 4 \"5\" follows the 1 node line and is not read; likely a line too many above it, or"
      " a node count too small\n"},
+    {"text_after_the_node_lines_quoted_whole_to_24_bytes", "1\n0\n123456789012345678901234\n", "1\n",
+     "pathcount: warning: line 3 \"123456789012345678901234\" follows the 1 node line and is not read; likely a line "
+     "too many above it, or a node count too small\n"},
+    {"text_after_the_node_lines_cut_past_24_bytes", "1\n0\n1234567890123456789012345\n", "1\n",
+     "pathcount: warning: line 3 \"12345678901234567890...\" follows the 1 node line and is not read; likely a line "
+     "too many above it, or a node count too small\n"},
     {"lines_after_last_node_ignored", "2\n1 2\n0 5\n7 7 7\n", "1\n",
      "pathcount: warning: line 3 \"0 5\" holds more numbers than its count \"0\" says, and the rest of "
      "the line is not read\n"},
