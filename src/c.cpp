@@ -14,7 +14,8 @@
 // text after the node lines), one warning line follows the count. The
 // operands are not read (and warned of); --help, --version and --strict
 // are taken, any other option refused. A file changed by another
-// program while it is read is refused.
+// program while it is read is refused. The words of each refusal and
+// warning are found and written by explain.cpp, which runs only then.
 //
 // Cost: time linear in the input's bytes plus nodes plus successors; on
 // a large input the work on the text (the line ends of a mapped file,
@@ -46,10 +47,11 @@
 #include "bigstack.h"
 #include "bytes.h"
 #include "capacity.h"
+#include "crew.h"
+#include "explain.h"
 #include "pages.h"
 #include "sysio.h"
 #include "textin.h"
-#include "crew.h"
 
 #ifndef PATHCOUNT_FUZZ
 enum : int {
@@ -68,7 +70,6 @@ enum : int {
 };
 static const uint32_t UNCLEAN = 1u << 31;  // in a token reader's seps: the number may hold bytes other than digits
 static const size_t STACK = (size_t)64 << 20;  // the search stack
-static const int AFTER = 4096;  // bytes after the node lines that a refusal looks at for more lines
 static const int SHALLOW = 1024;  // node counts whose search runs on the main thread, where it has MAINSTACK
 static const size_t MAINSTACK = (size_t)1 << 20;  // a main stack limit under which all runs on the search stack
 static const size_t HUGEUSE = (size_t)1 << 20;  // use of an array that is worth huge pages
@@ -81,36 +82,6 @@ static_assert(WIDE <= 64, "the offsets written ahead fit in a batch's room");
 static_assert(MAXCREW >= 1 && PIECE >= 1, "the split build has a thread and a piece");
 static_assert(MAXPIECE >= MAXCREW, "a piece for each thread");
 static_assert(BLOCK >= 1 && (int)BLOCK <= (int)MAXT, "a read takes at least a byte, into the text");
-
-// Code that runs only to explain a refusal: kept apart from the hot code.
-#define COLD __attribute__((cold, noinline))
-
-// The refusals, declared here and written at the end of the file, out
-// of the way of the hot code: each writes one "pathcount: " line on
-// stderr and exits with status 1 (255 for want of memory, 2 for an
-// unknown option).
-enum failure { TEXT, IO };  // what a refusal is of: the input's text, or a read or write
-[[noreturn]] COLD __attribute__((format(printf, 2, 3))) static void fail(failure kind, const char *fmt, ...);
-[[noreturn]] COLD static void leave(int status);
-[[noreturn]] COLD static void refuseread(const char *why);
-[[noreturn]] COLD static void refusechanged();
-COLD static const char *cutrefusal(size_t &n);
-[[noreturn]] COLD static void refuselong();
-[[noreturn]] COLD static void refusehead();
-[[noreturn]] COLD static void refusecount(int node);
-[[noreturn]] COLD static void refusesuccessor(int node, int i, int value);
-[[noreturn]] COLD static void refusestart();
-[[noreturn]] COLD static void refusecycle();
-[[noreturn]] COLD static void outofmemory(const char *what, size_t bytes);
-[[noreturn]] COLD static void refuseoption(const char *option);
-
-// The warnings and notes, written at the end too: each writes one line
-// on stderr and changes neither the output nor the exit status.
-COLD static void warnargs(const char *first, int n);
-COLD static void noteterminal();
-COLD static void saymistake();
-COLD static void strictly();
-COLD static void warn();
 
 // A test or sanitizer build checks the invariants it names as it runs,
 // and aborts with one line where one does not hold.
@@ -133,12 +104,6 @@ void seam(const char *where, long long k);
 static inline void seam(const char *, long long) {}
 #endif
 
-#ifdef PATHCOUNT_FUZZ
-// The fuzz target runs many inputs in one process: it takes a refusal
-// back to its own loop instead of the exit (pathcount_reset, at the end,
-// clears what a run touched).
-[[noreturn]] void pathcount_unwind();
-#endif
 
 /***
  *** Where the state lives.
@@ -157,37 +122,20 @@ static inline void seam(const char *, long long) {}
 //   The search and the count  q1, c1, tc, cycle
 //   Arguments                 opt
 //   The phases                deep
-//   Messages                  msg, cut
-// The explanations of refusals and warnings only read it all, and write
-// msg. Two things every part reads stand here: the node count c, which
-// the reading of the count sets, and the graph store g, whose arrays the
-// parts fill in turn (eol the reading; ns, nei, e and v the builds; res,
-// and v again, the count). The large arrays (the text, the graph) are
-// reserved at start, in one block of address space (reserve), so that
-// where the system refuses them the program can say so before reading:
-// as the executable's own, it failed to load. The fuzz reset, at the end
-// of the file, clears each thing named here.
+// The refusals and warnings (explain.cpp) read it through one view of
+// const references (state(), at the end), and write only their own
+// message. Two things every part reads stand here: the node count c,
+// which the reading of the count sets, and the graph store g (its type
+// in explain.h), whose arrays the parts fill in turn (eol the reading;
+// ns, nei, e and v the builds; res, and v again, the count). The large
+// arrays (the text, the graph) are reserved at start, in one block of
+// address space (reserve), so that where the system refuses them the
+// program can say so before reading: as the executable's own, it failed
+// to load. The fuzz reset, at the end of the file, clears each thing
+// named here.
 
 static int c;                // the node count (Reading sets it)
-
-// The graph store, indexed by 0-based node: one block reserved at start
-// (reserve) and reached through g, the one address the search holds in
-// a register across its recursion. (With an address for each array,
-// held in registers, the search's frames grew and a deep search ran 1.4
-// to 1.7 times as long; reloaded at each use, each access took a load
-// more, 5 to 10% of the time on large input.) Each array but v is a
-// whole number of huge pages, so that each begins on one. Under the
-// sanitizers each index is checked against its array's bound.
-static struct store {
-  int ns[MAXN];   // successor count
-  int nei[MAXN];  // where the node's successor run begins in e
-  int e[MAXE];    // all successor runs, in node order
-  int res[MAXN];  // the paths from the node to the end node, modulo MOD, plus DONE once
-                  // taken; while the node is on the search path, PATH and its successors'
-                  // so far; 0 before the search reaches it
-  int eol[MAXN];  // where node line i ends in input (one past its line feed)
-  unsigned char v[MAXN];  // has-incoming mark, for the start node
-} *g;
+static store *g;             // the graph store (explain.h), reserved at start
 
 /***
  *** Reading: the input, and the node count.
@@ -206,33 +154,9 @@ static char *inbuf;          // the text read (MAXT + 64 bytes): node-line text,
                              // sentinel, room for whole windows
 static char *input;          // the text: inbuf, or a file mapped (tin_map), from its node lines on
 static int ntext;            // bytes of input that hold node-line text: where the sentinel stands once read
-static struct {
-  int have;                  // bytes of input filled by reads
-  int scan;                  // where the line-end scan stands in input
-  int found;                 // node lines whose ends are in eol
-  int nlines;                // node lines the input holds, the last perhaps without its line feed
-  int tail;                  // where text other than blank space follows the node lines, in what
-                             // was read; have when none does
-  char past;                 // the byte that the sentinel at ntext replaced
-  int err;                   // errno of a read of the node lines that failed; 0 when none did
-  bool toolong;              // the node lines pass MAXT bytes
-  bool ended;                // the node lines are read: ntext, nlines, tail and the sentinel set
-} rd;                        // the reading of the node lines
-static char head[25];        // the first bytes of the input, for the refusals to quote
-static struct {
-  int rp;                    // where the reading of the count stands in input[0, rd.have)
-  long long spent;           // bytes it has passed over
-  long long blank;           // of them, blank space and leading zeros
-  int line0;                 // the input line (1-based) the first node line begins on
-  bool shared;               // the first node line begins on the node count's line
-  int nhead;                 // bytes in head
-  int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
-  int countline;             // the input line (1-based) the count is on
-  bool none;                 // the input holds no count: it is empty, or blank
-  char pre[24];              // the line passed over last, from its start: where the first node line
-                             // shares the count's, that line up to the node text
-  int npre;                  // bytes in pre
-} ct;                        // the reading of the node count, on the main thread before the node lines
+static reading rd;           // the reading of the node lines
+static char head[HEAD];      // the first bytes of the input, for the refusals to quote
+static countreading ct;      // the reading of the node count, on the main thread before the node lines
 static int crewwant;         // threads a test asks the work on the text to be shared among; 0: as it and the CPUs allow
 
 // Reserves the large arrays, once: the text and the graph store.
@@ -363,7 +287,7 @@ static void getcount() {
 
 // Returns where node line i (0-based) begins in input, once the line
 // before it has its end in eol.
-static int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
+int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
 
 // Finds the ends of node lines i, i + 1, ... in input[from, to), 64
 // bytes at a time: stores the offset after each line feed in eol, up to
@@ -616,7 +540,7 @@ static void getinput() {
 
 // Returns the byte of the text read at i (below rd.have), as the input
 // has it: at ntext, the byte the sentinel replaced.
-static char textbyte(int i) { return i == ntext ? rd.past : input[i]; }
+char textbyte(int i) { return i == ntext ? rd.past : input[i]; }
 
 // Reads the next block after all that was read, once the node lines are
 // read to their end: the sentinel at ntext taken off where the block
@@ -658,7 +582,7 @@ static void readtail() {
 // the node lines are read too. Reads only while the input is open and
 // not a terminal, where nothing may wait. So a refusal quotes and hints
 // from the same bytes however they arrived.
-static void readhead() {
+void readhead() {
   const int all = (int)sizeof head;
   while (ct.htext < 0 && ct.nhead < all && !tin.end && !io_isatty(0)) {
     const long k = tin_read(&tin, head + ct.nhead, (size_t)(all - ct.nhead));
@@ -676,7 +600,7 @@ static void readhead() {
 // follow them, the text is full or the input ends (but at a terminal,
 // where nothing may wait), so that the pieces the input came in change
 // nothing. Tells whether all the input is read.
-static bool readpast(int bytes) {
+bool readpast(int bytes) {
   while (rd.have - ntext < bytes && rd.have < MAXT && !tin.end && !io_isatty(0))
     if (readafter() <= 0) break;
   return tin.end;
@@ -1208,17 +1132,7 @@ static bool streamlines() {
 static int q1;               // loop counter: node
 static int c1;               // the start node
 static int tc;               // nodes the search has finished
-static struct {
-  bool met;                  // the search met a cycle
-  int e;                     // the entry of e that closes it
-} cycle;
-static const int DONE = 1 << 30;  // in res: the node's count is taken (counts are below MOD)
-static const int PATH = INT32_MIN;  // in res: the node is on the search path (its sum so far in the rest)
-static_assert(MOD < DONE, "a count and DONE share res");
-
-// Tells whether x, an entry of res, is a count taken (plus DONE).
-static inline bool taken(int x) { return x >= DONE; }
-
+static cyclemet cycle;       // the cycle the search met, if it met one
 // Returns where the successor run of node u ends in e: where the next
 // node's begins (the runs follow each other in node order), one load
 // where the search already has the line of nei it needs.
@@ -1468,542 +1382,14 @@ int main(int argc, char **argv) {
 
 
 /***
- *** Messages: each refusal, warning and note is built in msg and written
- *** as one line.
+ *** The view the explanations read (explain.h).
  ***/
 
-static struct {
-  char text[1024];
-  size_t n;                  // bytes of it; text[n] is 0
-} msg;                       // the message being built: begin starts it, say appends
-static const char CHANGED[] = "the file changed while it was read";  // why a file's text cannot be trusted
-static struct {
-  char text[128];
-  size_t n;
-} cut;                       // the refusal of a changed file, whole, for the fault handler of a mapped one to write
-
-// Starts a message: the one place that clears msg.
-COLD static void begin() {
-  msg.n = 0;
-  msg.text[0] = 0;
-}
-
-// Appends to the message being written; what does not fit is cut.
-COLD __attribute__((format(printf, 1, 0))) static void vsay(const char *fmt, va_list ap) {
-  // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized): both callers va_start ap first; the analyzer loses it in fail
-  int k = vsnprintf(msg.text + msg.n, sizeof msg.text - msg.n, fmt, ap);
-  if (k > 0) msg.n = msg.n + (size_t)k < sizeof msg.text ? msg.n + (size_t)k : sizeof msg.text - 1;
-}
-
-// vsay with the arguments given.
-COLD __attribute__((format(printf, 1, 2))) static void say(const char *fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  vsay(fmt, ap);
-  va_end(ap);
-}
-
-// Appends the n bytes at b in double quotes, bytes outside printable
-// ASCII as \t, \r, \n or \xhh; more than 24 bytes are cut to 20 and "..."
-// (head holds 25 for that).
-COLD static void sayquoted(const char *b, int n) {
-  say("\"");
-  for (int i = 0; i < n && i < (n > 24 ? 20 : 24); i++) {
-    unsigned char x = (unsigned char)b[i];
-    if (x == '"' || x == '\\') say("\\%c", x);
-    else if (x == '\t') say("\\t");
-    else if (x == '\r') say("\\r");
-    else if (x == '\n') say("\\n");
-    else if (x == 0) say(i + 1 < n && is_digit(b[i + 1]) ? "\\000" : "\\0");  // never read as one with a digit after it
-    else if (x < 0x20 || x > 0x7e) say("\\x%02x", x);
-    else say("%c", x);
-  }
-  say(n > 24 ? "...\"" : "\"");
-}
-
-// Says what the input shows of its encoding and its line ends, when
-// they are not those of plain text, and what to do: a UTF-8 byte order
-// mark, UTF-16 (a byte order mark, or a NUL byte next to the first
-// digit: after it in little-endian text, before it in big-endian),
-// carriage returns that stand alone in the text used (so that what was
-// read past it, which the pieces the input came in decide, changes
-// nothing). Each is said with "; " before it but the first.
-COLD static void saytext() {
-  const unsigned char *h = (const unsigned char *)head;
-  int d = 0;  // the first digit
-  while (d < ct.nhead && !is_digit(head[d])) d++;
-  const char *sep = "";
-  if (ct.nhead >= 3 && h[0] == 0xef && h[1] == 0xbb && h[2] == 0xbf)
-    say("the input begins with a UTF-8 byte order mark: save it as plain text without one"
-        " (ASCII, or UTF-8 without BOM)"), sep = "; ";
-  else if ((ct.nhead >= 2 && h[0] == 0xfe && h[1] == 0xff) || (d > 0 && d < ct.nhead && h[d - 1] == 0))
-    say("the input looks like UTF-16 big-endian text: save it as plain text, ASCII or UTF-8"), sep = "; ";
-  else if ((ct.nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < ct.nhead && h[d + 1] == 0))
-    say("the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
-        " ASCII or UTF-8 (Out-File -Encoding ascii)"), sep = "; ";
-  const long long used = ct.htext >= 0 ? ct.spent + ntext : ct.spent;  // bytes of input read in any case by now
-  if (tin.lone >= 0 && tin.lone < used)
-    say("%sthe input has carriage returns without a line feed after them (old Mac line ends), and such a"
-        " carriage return ends no line, so the text on its two sides is read as one: save it with LF or"
-        " CR LF line ends", sep);
-}
-
-// Composes "pathcount: ", kind and the message as one line into b, cap
-// bytes at most; returns the line's bytes.
-COLD static size_t compose(const char *kind, char *b, size_t cap) {
-  int k = snprintf(b, cap, "pathcount: %s%s%s", kind, msg.text, io_eol);
-  return k < 0 ? 0 : (size_t)k < cap ? (size_t)k : cap - 1;
-}
-
-// Writes "pathcount: ", kind and the message on stderr as one line. A
-// failed write there has nowhere to be told: the exit status still says
-// what happened.
-COLD static void tell(const char *kind) {
-  char b[sizeof msg.text + 32];
-  const size_t n = compose(kind, b, sizeof b);
-  (void)fwrite(b, 1, n, stderr);
-}
-
-// Ends the run with status: the exit, or in the fuzz target its own
-// loop.
-[[noreturn]] COLD static void leave(int status) {
-#ifdef PATHCOUNT_FUZZ
-  pathcount_unwind();
-#endif
-  crew_end();  // no thread left behind
-  exit(status);
-}
-
-/***
- *** Refusals: what the input shows of why it cannot be counted.
- ***/
-
-// The explanations run only once the input is refused, or a counted
-// graph is warned of, to find again where and why. They read the state
-// the phases leave behind: input[0, ntext] (the node-line text, its
-// sentinel at ntext, which replaced rd.past), input[ntext, rd.have) (what
-// was read after it) and rd.tail; head, ct.nhead (the first bytes read),
-// ct.pre and tin.lone; ct.line0 and ct.shared (where the first node line
-// begins); eol and rd.nlines (where each node line ends); nei, ns and e
-// (the graph built so far); c1, res and cycle. They write only msg; where
-// one looks at more of the input than was read, it reads on through the
-// reading section's readhead and readpast, and takes a byte at ntext
-// through textbyte.
-
-// Starts a refusal of kind. One of the text says first what the text
-// shows of the whole input (saytext), unless another program changed the
-// file meanwhile: then the text refused may not be the file's, and that
-// is refused instead.
-COLD static void refusing(failure kind) {
-  if (kind == TEXT && !tin_same(&tin)) refusechanged();
-  begin();
-  if (kind != TEXT) return;
-  readhead();
-  saytext();
-  if (msg.n > 0) say("; ");
-}
-
-// Writes the refusal built on stderr and exits with status 1.
-[[noreturn]] COLD static void refuse() {
-  tell("");
-  leave(1);
-}
-
-// Writes the warning on stderr.
-COLD static void warn() { tell("warning: "); }
-
-// Refuses the warning built, as it stands, under --strict.
-COLD static void strictly() {
-  if (opt.strict) refuse();
-}
-
-// Refuses with the message fmt: of the input's text, with what the text
-// shows, or of a failed read or write.
-COLD static void fail(failure kind, const char *fmt, ...) {
-  refusing(kind);
-  va_list ap;
-  va_start(ap, fmt);
-  vsay(fmt, ap);
-  va_end(ap);
-  refuse();
-}
-
-// Says what cannot be done for want of the memory it needs, of bytes,
-// and why (errno), and exits with status 255.
-COLD static void outofmemory(const char *what, size_t bytes) {
-  const int err = errno;
-  begin();
-  say("cannot %s of %d MiB: %s", what, (int)((bytes + ((size_t)1 << 20) - 1) >> 20), strerror(err));
-  tell("");
-  leave(255);
-}
-
-// The place of a number among all the numbers of the node lines, 0-based
-// in reading order, where they keep to their lines: each line's count,
-// then its successors, after the lines before it. Returns that of node
-// u's count, which u counts and nei[u] successors come before.
-COLD static int countat(int u) { return u + g->nei[u]; }
-
-// Returns the place of entry i of e, a successor of node u: after u's
-// count, and each node's count and its successors before it.
-COLD static int successorat(int u, int i) { return u + 1 + i; }
-
-// Returns the offset of the number after the one that begins at from:
-// at most end + 1, as end ends the last (whatever a changed file left
-// there in place of the sentinel).
-COLD static int next(int from) {
-  while (from < ntext && !is_sep(input[from])) from++;
-  return from + 1;
-}
-
-// Finds number t (0-based, in reading order) of the token text: sets
-// [from, to) to its bytes; from = to = end when the text ends first (a
-// number that would begin at ntext is one the input ends before).
-COLD static void locate(int t, int &from, int &to) {
-  from = 0;
-  for (int i = 0; i < t && from < ntext; i++) from = next(from);
-  if (from >= ntext) from = ntext;
-  to = from == ntext ? ntext : next(from) - 1;
-}
-
-// Returns the node line (0-based) that holds offset at of the text; the
-// last line that holds text for an offset at or past its end.
-COLD static int lineof(int at) {
-  if (at >= ntext) at = ntext - 1;
-  int lo = 0, hi = c - 1;  // the first line whose end, eol, lies past at
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (g->eol[mid] > at) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
-}
-
-// Tells whether node line i is in the input and blank: its line feed alone.
-COLD static bool blank(int i) { return i < rd.nlines && g->eol[i] - linestart(i) == 1; }
-
-// Returns the first node line that is blank, or rd.nlines.
-COLD static int firstblank() {
-  int b = 0;
-  while (b < rd.nlines && !blank(b)) b++;
-  return b;
-}
-
-// Says that node line b is blank, and how it reads.
-COLD static void sayblank(int b) {
-  say("; line %d above is blank, and a blank line reads as a node without successors", ct.line0 + b);
-}
-
-// Says why a number read as value from text [from, to) may not be what
-// its writer meant, when the bytes show it; shifted when the numbers
-// have been shifted off their lines before it.
-COLD static void sayhint(int from, int to, int value, bool shifted) {
-  if (from == to) {
-    int l = lineof(from);
-    if (from == linestart(l) && blank(l)) say("; line %d is blank, and a blank line reads as one number, 0", ct.line0 + l);
-    else say("; an empty number (two spaces, or a space at the start or end of a line) reads as 0");
-    return;
-  }
-  bool sign = false, tab = false, cr = false, other = false;
-  for (int i = from; i < to; i++) {
-    sign |= input[i] == '-' || input[i] == '+';
-    tab |= input[i] == '\t';
-    cr |= input[i] == '\r';
-    other |= !is_digit(input[i]);
-  }
-  if (sign) say("; a sign is read as a digit, worth its signed byte value minus 48");
-  else if (tab) say("; a tab is read as a digit: numbers are separated by exactly one space or line end");
-  else if (cr) say("; of two carriage returns in a row the second is read, as a digit");
-  else if (other) say("; every byte but a space or a line end is read as a digit, worth its signed byte value minus 48");
-  else if (value == 0 && !shifted) say("; nodes are numbered from 1");
-  else if (to - from > 9) say("; numbers wrap around at 32 bits");
-}
-
-// Says the text [from, to) of a number read as value, quoted, and the
-// value where the text does not say it plainly.
-COLD static void sayvalue(int from, int to, int value) {
-  sayquoted(input + from, to - from);
-  bool plain = to > from && to - from <= 9;
-  for (int i = from; i < to; i++) plain &= is_digit(input[i]);
-  if (!plain || (int)tokval(input + from, to - from) != value) say(" (read as %d)", value);
-}
-
-// Says node line i (0-based) as written: its number and its text quoted
-// (less its line end); where it shares the count's line, that line whole.
-COLD static void sayline(int i) {
-  const int first = linestart(i), len = g->eol[i] - first - 1 > 0 ? g->eol[i] - first - 1 : 0;
-  say("line %d ", ct.line0 + i);
-  if (i > 0 || !ct.shared) return sayquoted(input + first, len);
-  char line[sizeof ct.pre];  // as much as a quote shows
-  const int n = ct.npre + len;
-  memcpy(line, ct.pre, (size_t)ct.npre);
-  for (int j = ct.npre; j < (int)sizeof line && j < n; j++) line[j] = input[j - ct.npre];
-  sayquoted(line, n);
-}
-
-// What follows for the nodes after a line whose numbers do not match its
-// count.
-static const char wronglines[] = ", so the nodes after it are read from the wrong lines";
-
-// Says that node line i holds more numbers than its count says, or
-// fewer, and then so.
-COLD static void saymismatch(int i, bool more, const char *so) {
-  int from, to;
-  locate(countat(i), from, to);
-  sayline(i);
-  if (i == 0 && ct.shared)  // on the count's line, as a header of nodes and edges is
-    say(" holds more than the node count: the text after the count begins the first node's line, which");
-  say(" holds %s numbers than its count ", more ? "more" : "fewer");
-  sayvalue(from, to, g->ns[i]);
-  say(" says%s", so);
-}
-
-// Returns, when the numbers of the node lines have been shifted off their
-// lines by number t of node (0-based), the first line where they did,
-// and sets more where it holds more numbers than its count says; -1 when
-// they have not. Node j's count, number countat(j), begins line j while
-// they agree.
-COLD static int findshift(int t, int node, bool &more) {
-  int ti = 0, from = 0;  // number ti begins at from
-  for (int j = 1; j <= node + 1; j++) {
-    int at = j <= node ? countat(j) : t;
-    for (; ti < at && from < ntext; ti++) from = next(from);
-    if (j <= node ? from != g->eol[j - 1] : lineof(from) != node) {
-      more = j <= node && from < g->eol[j - 1];
-      return j - 1;
-    }
-  }
-  return -1;
-}
-
-// A number of the node lines that a refusal names, as refusenumber
-// found it.
-struct named {
-  int node;                  // the node whose line it is read for
-  int value;                 // the value it reads as
-  int from, to;              // its text, input[from, to); from = to = ntext where the text ends first
-  int shift;                 // the first line whose numbers do not match its count, before it; -1 when none
-  bool more;                 // that line holds more numbers than its count says
-};
-
-// Starts the refusal of number t of node (0-based) in reading order,
-// which reads as value: "line L (node k): what "text" (read as value)",
-// or, where the text ends before it, that it is missing, at the line
-// where the text ends, "so it reads as 0, which". The caller says why,
-// and refusenamed ends the refusal.
-COLD static named refusenumber(int t, int node, const char *what, int value) {
-  refusing(TEXT);
-  named n{node, value, 0, 0, -1, false};
-  n.shift = findshift(t, node, n.more);
-  locate(t, n.from, n.to);
-  say("line %d (node %d): %s ", ct.line0 + lineof(n.from), node + 1, what);
-  if (n.from < ntext) return sayvalue(n.from, n.to, value), n;
-  if (rd.nlines < c) say("is missing: the input ends first");
-  else if (c == 1) say("is missing: the node line ends first");
-  else say("is missing: the %d node lines end first", c);
-  say(", so it reads as 0, which");
-  return n;
-}
-
-// Ends the refusal of the number n, its reason said: a hint from its
-// bytes, and where the numbers were shifted off their lines, if they
-// were; then refuses.
-[[noreturn]] COLD static void refusenamed(const named &n) {
-  if (n.from < ntext) sayhint(n.from, n.to, n.value, n.shift >= 0);
-  if (n.shift >= 0) {
-    say("; ");
-    saymismatch(n.shift, n.more, n.shift < n.node ? wronglines : ", so the rest are read from the lines after it");
-  } else if (firstblank() < lineof(n.from)) {
-    sayblank(firstblank());
-  }
-  refuse();
-}
-
-// Returns the node whose successor run holds entry i of e.
-COLD static int owner(int i) {
-  int lo = 0, hi = c - 1;  // the last node whose run begins at or before i
-  while (lo < hi) {
-    int mid = (lo + hi + 1) / 2;
-    if (g->nei[mid] <= i) lo = mid;
-    else hi = mid - 1;
-  }
-  while (g->ns[lo] == 0) lo--;  // runs that begin there too but are empty
-  return lo;
-}
-
-// Says that a read of the input failed, and why.
-COLD static void sayread(const char *why) { say("cannot read the input: %s", why); }
-
-// Refuses a read of the input that failed, saying why.
-COLD static void refuseread(const char *why) {
-  refusing(IO);
-  sayread(why);
-  refuse();
-}
-
-// Refuses a file that another program changed while it was read.
-COLD static void refusechanged() { refuseread(CHANGED); }
-
-// Returns the refusal of a changed file, whole, n bytes: what the fault
-// of a page a mapped file no longer has writes as it stands.
-COLD static const char *cutrefusal(size_t &n) {
-  begin();
-  sayread(CHANGED);
-  n = cut.n = compose("", cut.text, sizeof cut.text);
-  return cut.text;
-}
-
-// Refuses node lines that pass MAXT bytes, naming the line they pass it
-// on.
-COLD static void refuselong() {
-  fail(TEXT, "line %d (node %d): the node lines pass the limit of %d bytes", ct.line0 + rd.found, rd.found + 1, MAXT);
-}
-
-// Refuses input that begins with neither white space nor a count.
-COLD static void refusehead() {
-  refusing(TEXT);
-  say("line %d: the input begins with ", ct.line0);
-  sayquoted(head, ct.nhead);
-  say(", not with a node count");
-  refuse();
-}
-
-// Returns how many lines that hold a digit follow the node lines in
-// their first AFTER bytes, reading on for those (readpast); all says
-// whether those were all the input's.
-COLD static int linesafter(bool &all) {
-  const bool whole = readpast(AFTER);
-  const int stop = rd.have - ntext < AFTER ? rd.have : ntext + AFTER;
-  all = stop == rd.have && whole;
-  int k = 0;
-  bool digit = false;
-  for (int i = ntext; i < stop; i++) {
-    const char x = textbyte(i);
-    if (x == '\n') k += digit, digit = false;
-    else digit |= is_digit(x);
-  }
-  return k + digit;
-}
-
-// Refuses the successor count of node, which is negative or takes the
-// successors past MAXE, those before it with them.
-COLD static void refusecount(int node) {
-  const int k = g->ns[node];
-  const named n = refusenumber(countat(node), node, "successor count", k);
-  if (k < 0) say(", a negative count");
-  else say(" brings the successors to %lld, past the limit of %d in all", (long long)g->nei[node] + k, MAXE);
-  refusenamed(n);
-}
-
-// Refuses successor value of node, entry i of e, which is no node.
-COLD static void refusesuccessor(int node, int i, int value) {
-  const named n = refusenumber(successorat(node, i), node, "successor", value);
-  say(" is not a node between 1 and %d", c);
-  bool all = true;
-  const int after = value > c ? linesafter(all) : 0;
-  if (after > 0)
-    say("; %s%d lines follow the node count %d on line %d: the node count may be too small", all ? "" : "at least ",
-        rd.nlines + after, c, ct.countline);
-  refusenamed(n);
-}
-
-// Refuses a graph in which every node is a successor, naming where node
-// 1 is one.
-COLD static void refusestart() {
-  int i = 0;
-  while (g->e[i] != 0) i++;
-  const int r = owner(i);
-  const named n = refusenumber(successorat(r, i), r, "successor", 1);
-  say(": every node is some node's successor, as node 1 is here, so there is no start node");
-  refusenamed(n);
-}
-
-// Refuses the cycle that the search met, naming the edge that closes it.
-// Where the start node does not reach the cycle, the refusal says so;
-// where moreover the start node is node N (every other node is some
-// node's successor), it says that this is the shape of a file that
-// numbers its nodes from 0.
-COLD static void refusecycle() {
-  const int r = owner(cycle.e), to = g->e[cycle.e] + 1;
-  const named n = refusenumber(successorat(r, cycle.e), r, "successor", to);
-  say(" closes a cycle back to node %d", to);
-  if (taken(g->res[c1])) {  // the start node's search was done: the cycle lies where it does not reach
-    say(" that the start node, node %d, does not reach", c1 + 1);
-    if (c1 == c - 1)
-      say("; every node but the last is some node's successor, as in a file that numbers its nodes from 0:"
-          " nodes are numbered from 1");
-  }
-  refusenamed(n);
-}
-
-/***
- *** Warnings and notes: one line on stderr each, for a graph that is
- *** counted all the same.
- ***/
-
-// Warns that the arguments are not read, naming the first; under
-// --strict, refuses them before any reading.
-COLD static void warnargs(const char *first, int n) {
-  begin();
-  say(n > 1 ? "arguments " : "argument ");
-  sayquoted(first, (int)strnlen(first, 64));
-  if (n > 1) say(" and %d more", n - 1);
-  say(" %s not read: the graph is read from standard input only (pathcount < graph.txt)", n > 1 ? "are" : "is");
-  strictly();
-  warn();
-}
-
-// Refuses an option the program does not know, before any reading,
-// with status 2: a typo must not pass for an operand (--stict would turn
-// --strict off).
-COLD static void refuseoption(const char *option) {
-  begin();
-  say("unknown option ");
-  sayquoted(option, (int)strnlen(option, 64));
-  say(": pathcount --help lists the options");
-  tell("");
-  leave(2);
-}
-
-// Tells a user at a terminal how the graph is read there.
-COLD static void noteterminal() {
-  begin();
-  say("the graph is read from the terminal and counted once its node lines are in (%s ends the input before);"
-      " to count a file: pathcount < graph.txt", io_eofkey);
-  tell("");
-}
-
-// Writes the warning of what the text shows of a likely mistake in a
-// graph that is counted: that it holds no count at all; else the first
-// node line whose numbers do not match its count (or that is missing);
-// else the first text after the node lines.
-COLD static void saymistake() {
-  begin();
-  if (ct.none) {
-    say("the input holds no node count (it is empty, or blank space only), and reads as a graph of no nodes");
-  } else if (mismatch >= rd.nlines && mismatch < c) {
-    say("line %d: the input ends after %d of the %d node lines, and the missing ones read as nodes without"
-        " successors", ct.line0 + rd.nlines, rd.nlines, c);
-  } else if (mismatch < c) {
-    int from, to;
-    locate(successorat(mismatch, g->nei[mismatch] + g->ns[mismatch] - 1), from, to);  // its last number (or count)
-    bool more = to < g->eol[mismatch] - 1;
-    saymismatch(mismatch, more, mismatch < c - 1 ? wronglines
-                          : more        ? ", and the rest of the line is not read"
-                                        : "");
-  } else {
-    int line = ct.line0 + c, start = ntext;  // the line of tail, and where it begins
-    for (int i = ntext; i < rd.tail; i++)
-      if (textbyte(i) == '\n') line++, start = i + 1;
-    char quote[sizeof head];  // as much of that line as a quote shows
-    int n = 0;
-    for (int i = start; i < rd.have && n < (int)sizeof quote && textbyte(i) != '\n'; i++) quote[n++] = textbyte(i);
-    say("line %d ", line);
-    sayquoted(quote, n);
-    say(" follows the %d node line%s and is not read", c, c == 1 ? "" : "s");
-    if (firstblank() < rd.nlines) sayblank(firstblank());
-    else say("; likely a line too many above it, or a node count too small");
-  }
+// Returns the state as the explanations see it: each member a const
+// reference to the thing itself.
+const view &state() noexcept {
+  static const view v{tin, input, ntext, rd, head, ct, g, c, c1, mismatch, cycle, opt.strict};
+  return v;
 }
 
 #ifdef PATHCOUNT_FUZZ
@@ -2031,8 +1417,7 @@ void pathcount_reset() {
   spread.t = spread.upto = 0;
   spread.go = false;
   stream = {};
-  msg = {};
-  cut = {};
+  explain_reset();
   opt = {};
   input = inbuf;  // the pointer into the arrays
   c = q1 = c1 = m = tc = ntext = mismatch = crewwant = 0;  // the scalars
