@@ -104,7 +104,6 @@ void seam(const char *where, long long k);
 static inline void seam(const char *, long long) {}
 #endif
 
-
 /***
  *** Where the state lives.
  ***/
@@ -180,7 +179,6 @@ static void reserve() {
 static void bigpages(void *a, size_t used, size_t all) {
   if (used >= HUGEUSE) pages_huge(a, all);
 }
-
 
 // Asks huge pages for e over the successors that n bytes of node-line
 // text can hold: at most one per 2 bytes.

@@ -13,10 +13,11 @@
 // Between barriers, its threads may hand each other work under the
 // crew's lock, waiting for it on its condition (crew_await).
 // One crew runs at a time, from one thread.
-// POSIX: pthreads, a mutex and a condition variable; the CPUs from the
+// The crew itself is crew.cpp; what it asks of the system, crew_os.h.
+// POSIX: pthreads, a mutex and condition variables; the CPUs from the
 // process's affinity (Linux), else those online.
-// Windows: threads of the Windows API, a slim reader/writer lock and a
-// condition variable; the CPUs from the process's affinity mask.
+// Windows: threads of the Windows API, a slim reader/writer lock and
+// condition variables; the CPUs from the process's affinity mask.
 // Tested: tests/crew_test.cpp (each thread runs once, all at once; stages
 // that each read what all wrote in the one before; the CPU count against
 // the affinity), and end to end under ThreadSanitizer.
