@@ -287,6 +287,18 @@ static void getcount() {
 // before it has its end in eol.
 int linestart(int i) { return i > 0 ? g->eol[i - 1] : 0; }
 
+// Returns the first node line that begins at or after offset at of the
+// text, c when none does.
+int firstline(long long at) {
+  int lo = 0, hi = c;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (linestart(mid) >= at) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
 // Finds the ends of node lines i, i + 1, ... in input[from, to), 64
 // bytes at a time: stores the offset after each line feed in eol, up to
 // line stop - 1; the text is only read. Returns where line stop begins
@@ -362,13 +374,20 @@ static void askedthreads() {
 #endif
 }
 
-// Returns how many threads to share the work of bytes of text among: one
-// for each PIECE bytes, at most MAXCREW and the CPUs the process may use;
-// or as many as a test asks for.
-static int threadsfor(long long bytes) {
-  long long t = crewwant > 0 ? crewwant : bytes / PIECE;
-  if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
+// Returns how many threads to share work among: want, or as many as a
+// test asks for; at most MAXCREW.
+static int crewsize(long long want) {
+  const long long t = crewwant > 0 ? crewwant : want;
   return (int)(t < (long long)MAXCREW ? t : (long long)MAXCREW);
+}
+
+// Returns how many threads to share the work of bytes of text among: one
+// for each PIECE bytes, at most the CPUs the process may use (asked only
+// where there is more than one piece), or as many as a test asks for.
+static int threadsfor(long long bytes) {
+  long long t = bytes / PIECE;
+  if (crewwant == 0 && t > 1) t = t < crew_cpus() ? t : crew_cpus();
+  return crewsize(t);
 }
 
 // The line ends of the rest of a mapped file, found on several threads:
@@ -525,7 +544,7 @@ static void getinput() {
   size_t pn = (size_t)c * sizeof(int);  // bytes of each per-node array in use
   for (int *a : {g->ns, g->nei, g->res, g->eol}) bigpages(a, pn, pn);
   rd.have -= ct.rp;  // the first node line starts the text
-  ct.htext = ct.nhead < (int)sizeof head ? rd.have : 0;  // head short: it holds all that was read
+  ct.ended = true;
   if (input == inbuf) memmove(input, input + ct.rp, (size_t)rd.have);
   else input += ct.rp;
   rd.scan = lineends(0, rd.have, rd.found);
@@ -560,46 +579,44 @@ static bool tailopen() {
   return rd.have - rd.tail < 25 && !memchr(input + rd.tail, '\n', (size_t)(rd.have - rd.tail));
 }
 
+// Tells whether more may be read after the node lines: the input has not
+// ended, the text is not full, and it is no terminal, where nothing may
+// wait.
+static bool canreadon() { return !tin.end && rd.have < MAXT && !io_isatty(0); }
+
 // Reads on after the node lines, while what follows them may change the
-// warning (tailopen), to the end of the input or of the text limit: so
-// that whether text follows them, and the line the warning quotes, are
-// the same however the input arrived. Not at a terminal, where nothing
-// may wait. A read that fails is refused.
+// warning (tailopen) and more may be read: so that whether text follows
+// them, and the line the warning quotes, are the same however the input
+// arrived. A read that fails is refused.
 static void readtail() {
-  while (tailopen() && !tin.end && rd.have < MAXT && !io_isatty(0)) {
+  while (tailopen() && canreadon()) {
     const long k = readafter();
     if (k < 0) refuseread(strerror(errno));
     while (rd.tail < rd.have && white((unsigned char)textbyte(rd.tail))) rd.tail++;
   }
 }
 
-// Fills head with the input's first bytes, where the first reads
-// brought fewer (a pipe written in small pieces): before the node lines
-// (the count refused) by reading into head; after, from the text read
-// and the blocks read on after it (readafter), where the lines after
-// the node lines are read too. Reads only while the input is open and
-// not a terminal, where nothing may wait. So a refusal quotes and hints
-// from the same bytes however they arrived.
+// Fills head with the input's first bytes, where the count's reads
+// brought fewer (a pipe written in small pieces) and the count is
+// refused: by reading on into head while the input is open and not a
+// terminal, where nothing may wait. So a refusal quotes and hints from
+// the same bytes however they arrived. Once the count is read, head
+// holds all that a refusal looks at (saytext: the bytes up to the one
+// after the count's first digit), and the text after it is the node
+// lines': nothing more is taken.
 void readhead() {
-  const int all = (int)sizeof head;
-  while (ct.htext < 0 && ct.nhead < all && !tin.end && !io_isatty(0)) {
-    const long k = tin_read(&tin, head + ct.nhead, (size_t)(all - ct.nhead));
+  while (!ct.ended && ct.nhead < (int)sizeof head && !tin.end && !io_isatty(0)) {
+    const long k = tin_read(&tin, head + ct.nhead, sizeof head - (size_t)ct.nhead);
     if (k <= 0) return;
     ct.nhead += (int)k;
-  }
-  while (ct.htext >= 0 && ct.nhead < all) {
-    for (int i = ct.htext; ct.nhead < all && i < rd.have; i++) head[ct.nhead++] = textbyte(i);
-    ct.htext = rd.have;
-    if (ct.nhead == all || !rd.ended || tin.end || rd.have == MAXT || io_isatty(0) || readafter() <= 0) return;
   }
 }
 
 // Reads on after the node lines, once they are read, until bytes of text
-// follow them, the text is full or the input ends (but at a terminal,
-// where nothing may wait), so that the pieces the input came in change
-// nothing. Tells whether all the input is read.
+// follow them or no more may be read (canreadon), so that the pieces the
+// input came in change nothing. Tells whether all the input is read.
 bool readpast(int bytes) {
-  while (rd.have - ntext < bytes && rd.have < MAXT && !tin.end && !io_isatty(0))
+  while (rd.have - ntext < bytes && canreadon())
     if (readafter() <= 0) break;
   return tin.end;
 }
@@ -903,17 +920,6 @@ static struct {
 } split;
 enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
-// Returns the first node line that begins at or after offset at of the
-// text, c when none does.
-static int firstline(long long at) {
-  int lo = 0, hi = c;
-  while (lo < hi) {
-    const int mid = (lo + hi) / 2;
-    if (linestart(mid) >= at) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
-}
 
 // Sums the counts of node lines [n0, n1), each read as the token reader
 // reads it (the text up to the line's first space or its end).
@@ -997,8 +1003,9 @@ static void splitcrew(void *, int part) {
 // or a piece was given up), and the whole build is to run: it overwrites
 // what the pieces wrote, and v is as it was.
 static bool splitbuild() {
-  const int t = threadsfor(ntext) < c ? threadsfor(ntext) : c;  // below 2: the whole build
-  if (t < 2 || rd.nlines < c || split.streamed) return false;  // a stream gave up: the whole build
+  if (rd.nlines < c || split.streamed) return false;  // lines missing, or a stream gave up: the whole build
+  const int want = threadsfor(ntext), t = want < c ? want : c;
+  if (t < 2) return false;
   for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
                                   // the file changed as its line ends were found: then it is refused at the end)
     pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
@@ -1108,13 +1115,12 @@ static bool streamlines() {
   if (rd.found >= c || tin.map || tin.end) return false;
   const long long size = io_size(0);  // a file read whole already: nothing to come
   if ((size > 0 && ct.spent + rd.have >= size) || io_isatty(0)) return false;
-  const int cpus = crew_cpus() - 1;  // one left to what writes the pipe: on two CPUs, sharing cost more than it gained
-  const int t = crewwant > 0 ? crewwant : cpus < MAXCREW ? cpus : MAXCREW;
-  if (t < 2) return false;
+  const int t = crewsize(crewwant > 0 ? crewwant : crew_cpus() - 1);  // one CPU left to what writes the pipe:
+  if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
-  (void)crew_run(t < MAXCREW ? t : MAXCREW, streamcrew, nullptr);
+  (void)crew_run(t, streamcrew, nullptr);
   split.streamed = stream.given > 0;
   if (rd.err != 0 || rd.toolong) endlines();  // the refusal
   marktext();

@@ -15,6 +15,7 @@ static int arrived;              // threads at the barrier now
 static unsigned long passed;     // barriers passed
 static bool ending;              // crew_end: the threads are to return
 static unsigned long born[CREW_MAX];  // runs started before thread k was: it takes part in those after
+static int part[CREW_MAX];       // part[k] is k: what thread k is started with
 
 // With the lock held: the barrier.
 static void meet() {
@@ -41,7 +42,7 @@ void crew_tell() { os_wake(TOLD); }
 
 // The body of thread k: waits for each run, and takes part in those
 // that ask for it, between a barrier at the start and one at the end.
-static void body(int k) {
+void crew_body(int k) {
   os_lock();
   for (unsigned long seen = born[k];;) {
     while (runs == seen && !ending) os_wait(RUN);
@@ -65,7 +66,8 @@ int crew_start(int n) {
   os_lock();
   while (threads + 1 < n && threads + 1 < CREW_MAX) {
     born[threads + 1] = runs;
-    if (!os_start(threads + 1, body)) break;
+    part[threads + 1] = threads + 1;
+    if (!os_start(&part[threads + 1])) break;
     threads++;
   }
   const int have = threads + 1;

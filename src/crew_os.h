@@ -9,7 +9,10 @@ void os_lock();                           // takes the lock
 void os_unlock();                         // gives it back
 void os_wait(crewcond c);                 // with the lock held: waits on c, the lock given up meanwhile
 void os_wake(crewcond c);                 // wakes every thread waiting on c
-bool os_start(int k, void (*body)(int));  // starts thread k (1 to CREW_MAX - 1) on body(k), with CREW_STACK
-                                          // of stack; false where the system refuses it
+bool os_start(int *k);                    // starts thread *k (1 to CREW_MAX - 1) on crew_body(*k), with
+                                          // CREW_STACK of stack (*k stays put while it runs); false where
+                                          // the system refuses it
 void os_join(int k);                      // waits for thread k to return, and forgets it
 int os_cpus();                            // the CPUs this process may run on, at least 1
+
+void crew_body(int k);                    // what thread k runs (crew.cpp)

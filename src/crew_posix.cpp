@@ -10,30 +10,23 @@
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;  // a default mutex, used in turn: its calls cannot fail
 static pthread_cond_t cond[2] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};  // by crewcond
 static pthread_t tid[CREW_MAX];  // thread k
-struct startup {
-  int k;               // the thread's part
-  void (*body)(int);   // what it runs
-};
-static startup part[CREW_MAX];  // what thread k is started with; untouched while it runs
 
 void os_lock() { (void)pthread_mutex_lock(&lock); }
 void os_unlock() { (void)pthread_mutex_unlock(&lock); }
 void os_wait(crewcond c) { (void)pthread_cond_wait(&cond[c], &lock); }
 void os_wake(crewcond c) { (void)pthread_cond_broadcast(&cond[c]); }
 
-// Thread k's start: its body.
+// A thread's start: the crew's body, for the part p points to.
 static void *start(void *p) {
-  const startup *t = static_cast<const startup *>(p);
-  t->body(t->k);
+  crew_body(*static_cast<const int *>(p));
   return nullptr;
 }
 
-bool os_start(int k, void (*body)(int)) {
-  part[k] = {k, body};
+bool os_start(int *k) {
   pthread_attr_t at;
   const bool sized = pthread_attr_init(&at) == 0;
   if (sized) (void)pthread_attr_setstacksize(&at, CREW_STACK);  // else the default: the stack limit's size
-  const bool ok = pthread_create(&tid[k], sized ? &at : nullptr, start, &part[k]) == 0;
+  const bool ok = pthread_create(&tid[*k], sized ? &at : nullptr, start, k) == 0;
   if (sized) (void)pthread_attr_destroy(&at);
   return ok;
 }

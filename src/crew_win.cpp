@@ -9,28 +9,21 @@
 static SRWLOCK lock = SRWLOCK_INIT;
 static CONDITION_VARIABLE cond[2] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};  // by crewcond
 static HANDLE tid[CREW_MAX];  // thread k
-struct startup {
-  int k;               // the thread's part
-  void (*body)(int);   // what it runs
-};
-static startup part[CREW_MAX];  // what thread k is started with; untouched while it runs
 
 void os_lock() { AcquireSRWLockExclusive(&lock); }
 void os_unlock() { ReleaseSRWLockExclusive(&lock); }
 void os_wait(crewcond c) { (void)SleepConditionVariableSRW(&cond[c], &lock, INFINITE, 0); }
 void os_wake(crewcond c) { WakeAllConditionVariable(&cond[c]); }
 
-// Thread k's start: its body.
+// A thread's start: the crew's body, for the part p points to.
 static DWORD WINAPI start(LPVOID p) {
-  const startup *t = static_cast<const startup *>(p);
-  t->body(t->k);
+  crew_body(*static_cast<const int *>(p));
   return 0;
 }
 
-bool os_start(int k, void (*body)(int)) {
-  part[k] = {k, body};
-  tid[k] = CreateThread(nullptr, CREW_STACK, start, &part[k], STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  return tid[k] != nullptr;
+bool os_start(int *k) {
+  tid[*k] = CreateThread(nullptr, CREW_STACK, start, k, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  return tid[*k] != nullptr;
 }
 
 void os_join(int k) {

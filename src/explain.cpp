@@ -105,7 +105,7 @@ COLD static void saytext() {
   else if ((ct.nhead >= 2 && h[0] == 0xff && h[1] == 0xfe) || (d + 1 < ct.nhead && h[d + 1] == 0))
     say("the input looks like UTF-16 text (as PowerShell's > writes it): save it as plain text,"
         " ASCII or UTF-8 (Out-File -Encoding ascii)"), sep = "; ";
-  const long long used = ct.htext >= 0 ? ct.spent + ntext : ct.spent;  // bytes of input read in any case by now
+  const long long used = ct.spent + ntext;  // bytes of input read in any case by now (ntext 0 before the node lines end)
   if (tin.lone >= 0 && tin.lone < used)
     say("%sthe input has carriage returns without a line feed after them (old Mac line ends), and such a"
         " carriage return ends no line, so the text on its two sides is read as one: save it with LF or"
@@ -234,13 +234,7 @@ COLD static void locate(int t, int &from, int &to) {
 // last line that holds text for an offset at or past its end.
 COLD static int lineof(int at) {
   if (at >= ntext) at = ntext - 1;
-  int lo = 0, hi = c - 1;  // the first line whose end, eol, lies past at
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (graph()->eol[mid] > at) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
+  return at < 0 ? 0 : firstline(at + 1) - 1;  // the line before the first that begins past at
 }
 
 // Tells whether node line i is in the input and blank: its line feed alone.

@@ -45,7 +45,7 @@ struct countreading {
   int line0;                 // the input line (1-based) the first node line begins on
   bool shared;               // the first node line begins on the node count's line
   int nhead;                 // bytes in head
-  int htext = -1;            // bytes of the node-line text in head, once it has ended; -1 before
+  bool ended;                // the count is read: the text after it is the node lines', which head does not take
   int countline;             // the input line (1-based) the count is on
   bool none;                 // the input holds no count: it is empty, or blank
   char pre[24];              // the line passed over last, from its start: where the first node line
@@ -104,8 +104,9 @@ const view &state() noexcept;
 // The reading section's helpers (c.cpp), the only way the explanations
 // change what was read.
 int linestart(int i);       // where node line i begins in input
+int firstline(long long at);  // the first node line that begins at or after offset at; c when none
 char textbyte(int i);       // the byte read at i, as the input has it (at ntext, the one the sentinel replaced)
-void readhead();            // fills head with the input's first bytes, where the first reads brought fewer
+void readhead();            // fills head with the input's first bytes, where the count's reads brought fewer
 bool readpast(int bytes);   // reads on until bytes of text follow the node lines; tells whether the input ended
 
 // The refusals: each writes one "pathcount: " line on stderr and exits
