@@ -57,11 +57,13 @@
 enum : int {
   BLOCK = 1 << 20,      // bytes asked of one read
   PIECE = 1 << 20,      // bytes of node-line text worth a thread of the split build
+  SHARED = 1 << 16,     // nodes past which the search is worth sharing among the CPUs
 };
 #else
 // The fuzz target's inputs are small: with blocks and pieces as small,
-// they are mapped, read in many blocks and built over several threads.
-enum : int { BLOCK = 16, PIECE = 16 };
+// they are mapped, read in many blocks and built over several threads,
+// and searched on several.
+enum : int { BLOCK = 16, PIECE = 16, SHARED = 2 };
 #endif
 enum : int {
   BATCH = 1024,         // numbers the token reader parses at a time
@@ -1252,6 +1254,177 @@ static void search(void *) {
     if (g->res[u] == 0 && dfs<false>(u) < 0) return;
 }
 
+// The shared count: where the graph is large, the search is shared among
+// the CPUs. Each part searches on a path of its own (frames), from the
+// start node (part 0) and from each node in node order that none has
+// reached, and all share res: a node's count is the same whoever takes
+// it. A part holds each node on its path (HELD plus the part in res); one
+// that meets a node another holds goes on with the other successors,
+// then waits for that count. A wait can close on itself only through a
+// cycle (each part waits for a successor of a node it holds), and so can
+// a path: at either, the shared count is given up, res cleared, and the
+// search counts the graph alone, naming the cycle's edge as it meets it.
+// The end node, the search's first finished, is the sink the start node
+// reaches by first-listed successors.
+struct frame {
+  int u;                     // a node on the path
+  int i;                     // the entry of e its search goes on from
+  uint32_t r;                // its successors' counts so far, below MOD; plus LATE once one was held
+};
+static const int HELD = PATH;                // in res, plus a part (below MAXCREW): on that part's path
+static const uint32_t LATE = 1u << 31;       // in a frame's r: a successor was held by another part
+static struct {
+  frame *path[MAXCREW];      // each part's path, room for MAXN nodes; reserved at the first shared count
+  std::atomic<int> next;     // the next node to search from
+  std::atomic<int> waits[MAXCREW];  // the node each part waits for, -1 when none
+  std::atomic<bool> stop;    // a cycle is met: the shared count is given up
+  int end;                   // the end node
+} shared;
+
+// Reads node u's entry of res, which other parts write.
+static inline int resof(int u) { return std::atomic_ref<int>(g->res[u]).load(std::memory_order_relaxed); }
+
+// Writes node u's entry of res, which other parts read.
+static inline void setres(int u, int x) { std::atomic_ref<int>(g->res[u]).store(x, std::memory_order_relaxed); }
+
+// Holds node u for part k where no part has reached it; else returns
+// false with x its entry of res.
+static inline bool hold(int u, int k, int &x) {
+  x = 0;
+  return std::atomic_ref<int>(g->res[u]).compare_exchange_strong(x, HELD | k, std::memory_order_relaxed);
+}
+
+// Returns the sink the start node reaches by first-listed successors, or
+// -1 where that walk closes a cycle.
+static int endnode() {
+  int u = c1;
+  for (int k = 0; k < c && g->ns[u] > 0; k++) u = g->e[g->nei[u]];
+  return g->ns[u] > 0 ? -1 : u;
+}
+
+// Tells whether part k's wait for node s closes on itself: s is held by
+// a part that waits for a node held by one that waits ... for one k holds.
+// The chain is read twice, the same: entries of res only go from 0 to
+// held to counted, and a part waits for a node until it is counted, so
+// each link held throughout, and all at once.
+static bool stuck(int k, int s) {
+  int at[MAXCREW], x[MAXCREW], n = 0;  // the chain: the nodes waited for, their entries of res
+  for (;; n++) {
+    if (n == MAXCREW || (x[n] = resof(at[n] = s)) >= 0) return false;  // too long, or counted meanwhile
+    if ((x[n] & ~HELD) == k) break;
+    if ((s = shared.waits[x[n] & ~HELD].load(std::memory_order_relaxed)) < 0) return false;
+  }
+  for (int j = 0; j <= n; j++)
+    if (resof(at[j]) != x[j] || (j < n && shared.waits[x[j] & ~HELD].load(std::memory_order_relaxed) != at[j + 1]))
+      return false;
+  return true;
+}
+
+// Waits, as part k, until node s has its count. Returns false where the
+// shared count is given up meanwhile, or this wait closes on itself.
+static bool await(int k, int s) {
+  shared.waits[k].store(s, std::memory_order_relaxed);
+  for (long spins = 1; !taken(resof(s)); spins++) {
+    if (shared.stop.load(std::memory_order_relaxed)) return false;
+    if (spins % 1024 == 0) {
+      if (stuck(k, s)) {
+        shared.stop.store(true, std::memory_order_relaxed);
+        return false;
+      }
+      crew_yield();
+    }
+  }
+  shared.waits[k].store(-1, std::memory_order_relaxed);
+  return true;
+}
+
+// Counts node root and what it reaches as part k, where no part has
+// reached it: the dfs on the part's own path, a successor another part
+// holds taken once it is counted. Returns false where the shared count
+// is given up.
+static bool searchfrom(int k, int root) {
+  const int *const nei = g->nei, *const e = g->e;
+  frame *const path = shared.path[k];
+  int x;
+  if (!hold(root, k, x)) return true;  // another part has it
+  path[0] = {root, nei[root], 0};
+  for (int d = 0; d >= 0;) {
+    frame &f = path[d];
+    const int u = f.u, end = runend(u);
+    uint64_t r = f.r & ~LATE;
+    uint32_t late = f.r & LATE;
+    int i = f.i;
+    for (; i < end; i++) {
+      const int s = e[i];
+      if (!taken(x = resof(s))) {
+        if (x == 0 && hold(s, k, x)) break;  // to search next
+        if (!taken(x)) {
+          if (x == (HELD | k)) {  // on this part's path: a cycle
+            shared.stop.store(true, std::memory_order_relaxed);
+            return false;
+          }
+          late = LATE;  // on another's: its count is taken below
+          continue;
+        }
+      }
+      r += (uint32_t)(x - DONE);
+    }
+    if (i < end) {  // down to successor e[i]
+      if (shared.stop.load(std::memory_order_relaxed)) return false;
+      f.i = i, f.r = (uint32_t)(r % MOD) | late;
+      path[++d] = {e[i], nei[e[i]], 0};
+      continue;
+    }
+    if (late) {  // all its successors again, each once counted
+      r = 0;
+      for (int j = nei[u]; j < end; j++) {
+        if (!taken(x = resof(e[j])) && !await(k, e[j])) return false;
+        r += (uint32_t)(resof(e[j]) - DONE);
+      }
+    }
+    setres(u, (u == shared.end ? 1 : (int)(r % MOD)) + DONE);
+    d--;
+  }
+  return true;
+}
+
+// Part k of the shared count: the start node (part 0), then each node in
+// node order that no part has reached.
+static void sharepart(void *, int k) {
+  if (k == 0 && !searchfrom(0, c1)) return;
+  while (!shared.stop.load(std::memory_order_relaxed)) {
+    const int u = shared.next.fetch_add(1, std::memory_order_relaxed);
+    if (u >= c) return;
+    if (resof(u) == 0 && !searchfrom(k, u)) return;
+  }
+}
+
+// Counts the paths by the search shared among the CPUs, where the graph
+// is large (more nodes than SHARED) and there is more than one, and no walk
+// by first-listed successors closes a cycle. Returns false, res cleared,
+// where it is not shared or is given up: the search counts alone.
+static bool sharecount() {
+  const int t = crewsize(c > SHARED ? crew_cpus() : 1);
+  if (t < 2 || (shared.end = endnode()) < 0) return false;
+  if (!shared.path[0]) {  // reserved once: the fuzz target runs main many times
+    size_t bytes[MAXCREW];
+    void *at[MAXCREW];
+    for (size_t &b : bytes) b = (size_t)MAXN * sizeof(frame);
+    if (pages_reserve(bytes, at, MAXCREW) != 0) return false;
+    for (int k = 0; k < MAXCREW; k++) shared.path[k] = (frame *)at[k];
+  }
+  shared.next.store(0, std::memory_order_relaxed);
+  shared.stop.store(false, std::memory_order_relaxed);
+  for (std::atomic<int> &w : shared.waits) w.store(-1, std::memory_order_relaxed);
+  (void)crew_run(t, sharepart, nullptr);
+  if (shared.stop.load(std::memory_order_relaxed)) {
+    memset(g->res, 0, (size_t)c * sizeof g->res[0]);
+    return false;
+  }
+  for (int u = 0; u < c; u++) INVARIANT(taken(g->res[u]));
+  return true;
+}
+
 /***
  *** Output.
  ***/
@@ -1354,7 +1527,8 @@ static void phases(void *) {
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
     if (sweepcount()) {                       // the count: by a sweep where the numbering allows,
-    } else if (c <= SHALLOW || deep) {        // else by the search: here, or
+    } else if (sharecount()) {                // else by the search shared among the CPUs,
+    } else if (c <= SHALLOW || deep) {        // else by the search alone: here, or
       search(nullptr);
     } else {
       onstack(search);                        // on its stack

@@ -61,6 +61,7 @@ void crew_body(int k) {
 }
 
 int crew_cpus() { return os_cpus(); }
+void crew_yield() { os_yield(); }
 
 int crew_start(int n) {
   os_lock();

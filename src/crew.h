@@ -45,6 +45,10 @@ int crew_run(int n, void (*fn)(void *, int), void *arg);
 // called it as often.
 void crew_sync();
 
+// Lets another thread run on this CPU: for a thread that waits, spinning,
+// for what another is about to write.
+void crew_yield();
+
 // Ends the threads started and waits for them, outside a run: before
 // the process exits, so that nothing of theirs is left.
 void crew_end();

@@ -14,5 +14,6 @@ bool os_start(int *k);                    // starts thread *k (1 to CREW_MAX - 1
                                           // the system refuses it
 void os_join(int k);                      // waits for thread k to return, and forgets it
 int os_cpus();                            // the CPUs this process may run on, at least 1
+void os_yield();                          // lets another thread run on this CPU
 
 void crew_body(int k);                    // what thread k runs (crew.cpp)

@@ -41,3 +41,5 @@ int os_cpus() {
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? (int)n : 1;
 }
+
+void os_yield() { (void)sched_yield(); }

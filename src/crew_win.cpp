@@ -36,3 +36,5 @@ int os_cpus() {
   if (!GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) || mine == 0) return 1;
   return std::popcount((unsigned long long)mine);
 }
+
+void os_yield() { (void)SwitchToThread(); }

@@ -122,12 +122,60 @@ TEST_F(Split, SmallInputsReadAsOnOneThread) {
   }
 }
 
+// Adds successor to to node line from (1-based) of the graph text s.
+std::string addsuccessor(const std::string &s, int from, int to) {
+  size_t at = 0;
+  for (int line = 0; line < from; line++) at = s.find('\n', at) + 1;
+  const size_t sp = s.find_first_of(" \r\n", at), eol = s.find_first_of("\r\n", at);
+  return s.substr(0, at) + std::to_string(std::stoi(s.substr(at, sp - at)) + 1) + s.substr(sp, eol - sp) + " " +
+         std::to_string(to) + s.substr(eol);
+}
+
+// A graph the search counts: node 1, the start, lists node 2, a sink
+// and so the end node, then node 3 of a ring of the n - 2 nodes from 3
+// on, each listing the next and the last node 3; numbered at random
+// where shuffled.
+std::string ring(std::mt19937 &rng, int n, bool shuffled) {
+  std::vector<int> label((size_t)n + 1);
+  std::iota(label.begin(), label.end(), 0);
+  if (shuffled) std::shuffle(label.begin() + 1, label.end(), rng);
+  std::vector<std::string> line((size_t)n + 1);
+  line[(size_t)label[1]] = "2 " + std::to_string(label[2]) + " " + std::to_string(label[3]);
+  line[(size_t)label[2]] = "0";
+  for (int i = 3; i <= n; i++) line[(size_t)label[(size_t)i]] = "1 " + std::to_string(label[(size_t)(i < n ? i + 1 : 3)]);
+  std::string s = std::to_string(n) + "\n";
+  for (int j = 1; j <= n; j++) s += line[(size_t)j] + "\n";
+  return s;
+}
+
+// The search shared among threads against the search alone: graphs
+// numbered backward or at random (which the search counts), each with
+// edges added from random nodes to random nodes, which may close cycles
+// that the start node reaches or that it does not; and rings that no
+// thread sees whole, reached from the start but not by first-listed
+// successors. Each is counted, or its cycle named, as on one thread.
+TEST_F(Split, SharedSearchCountsAndMeetsCyclesAsAlone) {
+  std::mt19937 rng(37);
+  for (int round = 0; round < rounds; round++) {
+    const int n = 2 + (int)(rng() % 60);
+    std::string s = graph(rng, n, round % 2 ? 8 : 2, round % 2 ? SHUFFLED : BACKWARD, false);
+    for (int k = (int)(rng() % 3); k > 0; k--)
+      s = addsuccessor(s, 1 + (int)(rng() % (unsigned)n), 1 + (int)(rng() % (unsigned)n));
+    if (round % 10 == 9) s = ring(rng, n + 3, round % 20 == 19);
+    const outcome one = run(s, {}, on(1));
+    ASSERT_TRUE(read(one)) << one << "\n" << s;
+    for (int k : threads) EXPECT_EQ(run(s, {}, on(k)), one) << k << " threads:\n" << s;
+  }
+}
+
 // Large inputs, mapped past the first block (the line ends found in
 // stretches) and read through a pipe: each numbering, CR LF, a CR LF or
 // a 0x1A inside the node lines or just after them, lines missing or too
 // many, the last line without its line feed, the count after more than
 // a block of blank lines (the text then moved as it was read), a count
-// past the limit of successors, a successor that is no node.
+// past the limit of successors, a successor that is no node; a ring of
+// nearly all the nodes, which the search shared among threads meets in
+// pieces.
 TEST_F(Split, LargeInputsReadAsOnOneThread) {
   std::mt19937 rng(36);
   const std::string forward = graph(rng, 200000, 6, FORWARD, false), crlf = graph(rng, 150000, 6, FORWARD, true),
@@ -159,6 +207,8 @@ TEST_F(Split, LargeInputsReadAsOnOneThread) {
       forward.substr(0, mid) + "1 300000\n" + forward.substr(forward.find('\n', mid) + 1),  // no node
       forward.substr(0, mid) + "2 4 5\n" + forward.substr(forward.find('\n', mid) + 1),     // too many numbers
       many,                                                        // successors past the limit, every line whole
+      ring(rng, std::min(200000, MAX_DEPTH), false),               // a cycle of all but two nodes, numbered forward
+      ring(rng, std::min(200000, MAX_DEPTH), true),                // and at random
   };
   int i = 0;
   for (const std::string &s : cases) {
