@@ -1195,48 +1195,52 @@ template <bool C> static inline int dfs(int u) {
   return x;
 }
 
-// Returns the sum of res over the successors in runs[i, k), and lowers
-// low to the lowest of them. Where res is larger than a core's cache
-// (ahead), the count of the successor 64 entries back, the sweep's next,
-// is fetched ahead: a tenth off the capacity graph's sweep, but twice the
-// time on the dense graph, whose counts stay in the cache.
-template <bool ahead> static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &low) {
+// Returns the sum of res over the successors in runs[i, k), and moves
+// edge to the one of them nearest the sweep's end: the lowest, or where
+// the sweep goes up (back) the highest. Where res is larger than a core's
+// cache (ahead), the count of the successor 64 entries on, in the sweep's
+// order, is fetched ahead: a tenth off the capacity graph's sweep, but
+// twice the time on the dense graph, whose counts stay in the cache.
+template <bool ahead, bool back>
+static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &edge) {
   uint64_t r = 0;
-  int lo = low;
+  int at = edge;
   for (; i < k; i++) {
     const int s = runs[i];
-    if (ahead && i >= 64) __builtin_prefetch(&res[runs[i - 64]]);
-    lo = s < lo ? s : lo;
+    if (ahead && (back ? i + 64 < m : i >= 64)) __builtin_prefetch(&res[runs[back ? i + 64 : i - 64]]);
+    at = back ? (s > at ? s : at) : (s < at ? s : at);
     r += (uint32_t)res[s];
   }
-  low = lo;
+  edge = at;
   return r;
 }
 
-// Counts the paths by one sweep over the nodes in reverse order, where
-// every successor is numbered after its node (as most files number
-// them): each node's successors have their counts before it, and there
-// is no cycle. The end node, the search's first finished, is then the
-// sink reached from the start node by first-listed successors. Returns
-// false, res as it was, at the first successor numbered at or before its
-// node: the search counts such a graph. A sum below MOD needs no
-// division (on a chain, half the sweep).
-static bool sweepcount() {
+// Counts the paths by one sweep over the nodes, where every successor is
+// numbered after its node (as most files number them: the sweep goes
+// from the last node down) or every one before it (back: from the first
+// up): each node's successors have their counts before it, and there is
+// no cycle. The end node, the search's first finished, is then the sink
+// reached from the start node by first-listed successors. Returns false,
+// res as it was, at the first successor numbered otherwise: the search
+// counts such a graph. A sum below MOD needs no division (on a chain,
+// half the sweep).
+template <bool back> static bool sweep() {
   int last = c1;  // the end node
   while (g->ns[last] > 0) {
     const int s = g->e[g->nei[last]];
-    if (s <= last) return false;
+    if (back ? s >= last : s <= last) return false;
     last = s;
   }
   const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
   int *const res = g->res;
   const bool far = c > FAR;
-  for (int x = c - 1; x >= 0; x--) {
-    int low = c;  // the lowest successor
-    uint64_t r = far ? runsum<true>(res, runs, starts[x], starts[x] + counts[x], low)
-                     : runsum<false>(res, runs, starts[x], starts[x] + counts[x], low);
-    if (low <= x) {
-      for (int y = x + 1; y < c; y++) res[y] = 0;
+  for (int n = 0; n < c; n++) {
+    const int x = back ? n : c - 1 - n;
+    int edge = back ? -1 : c;  // the successor nearest the sweep's end
+    uint64_t r = far ? runsum<true, back>(res, runs, starts[x], starts[x] + counts[x], edge)
+                     : runsum<false, back>(res, runs, starts[x], starts[x] + counts[x], edge);
+    if (back ? edge >= x : edge <= x) {
+      for (int y = back ? 0 : x + 1; y < (back ? x : c); y++) res[y] = 0;
       return false;
     }
     r -= (uint64_t)counts[x] * DONE;  // each successor's count is taken: DONE more
@@ -1244,6 +1248,9 @@ static bool sweepcount() {
   }
   return true;
 }
+
+// Counts the paths by a sweep, down or up, where the numbering allows.
+static bool sweepcount() { return sweep<false>() || sweep<true>(); }
 
 // Runs the counting dfs from the start node; then, so that a cycle
 // anywhere is found, the plain one from each node it did not reach, in
@@ -1273,6 +1280,8 @@ struct frame {
 };
 static const int HELD = PATH;                // in res, plus a part (below MAXCREW): on that part's path
 static const uint32_t LATE = 1u << 31;       // in a frame's r: a successor was held by another part
+static const int ROOTS = 64;                 // nodes a part takes at once to search from
+static const int SAMPLE = 4096;              // nodes whose successors show how scattered the numbering is
 static struct {
   frame *path[MAXCREW];      // each part's path, room for MAXN nodes; reserved at the first shared count
   std::atomic<int> next;     // the next node to search from
@@ -1392,19 +1401,37 @@ static bool searchfrom(int k, int root) {
 // node order that no part has reached.
 static void sharepart(void *, int k) {
   if (k == 0 && !searchfrom(0, c1)) return;
-  while (!shared.stop.load(std::memory_order_relaxed)) {
-    const int u = shared.next.fetch_add(1, std::memory_order_relaxed);
-    if (u >= c) return;
-    if (resof(u) == 0 && !searchfrom(k, u)) return;
+  for (;;) {
+    const int from = shared.next.fetch_add(ROOTS, std::memory_order_relaxed), to = from < c - ROOTS ? from + ROOTS : c;
+    for (int u = from; u < to; u++)
+      if (resof(u) == 0 && !searchfrom(k, u)) return;
+    if (to == c || shared.stop.load(std::memory_order_relaxed)) return;
   }
 }
 
-// Counts the paths by the search shared among the CPUs, where the graph
-// is large (more nodes than SHARED) and there is more than one, and no walk
-// by first-listed successors closes a cycle. Returns false, res cleared,
-// where it is not shared or is given up: the search counts alone.
+// Tells whether the numbering is far from an order of the graph's: of
+// the successors of SAMPLE nodes spread over it, between an eighth and
+// seven eighths are numbered after their node. Where it is near one, the
+// search alone walks the arrays nearly in order, and is as fast as the
+// shared one, which would pay for its threads; where it is not, the
+// search alone waits for memory at each node.
+static bool scattered() {
+  long long after = 0, all = 0;
+  for (int j = 0; j < SAMPLE; j++) {
+    const int u = (int)((long long)j * c / SAMPLE);
+    for (int i = g->nei[u]; i < runend(u); i++) after += g->e[i] > u;
+    all += runend(u) - g->nei[u];
+  }
+  return after * 8 > all && after * 8 < all * 7;
+}
+
+// Counts the paths by the search shared among the CPUs, where there is
+// more than one, the graph is large (more nodes than SHARED) and its
+// numbering scattered, and no walk by first-listed successors closes a
+// cycle. Returns false, res cleared, where it is not shared or is given
+// up: the search counts alone.
 static bool sharecount() {
-  const int t = crewsize(c > SHARED ? crew_cpus() : 1);
+  const int t = crewsize(c > SHARED && scattered() ? crew_cpus() : 1);
   if (t < 2 || (shared.end = endnode()) < 0) return false;
   if (!shared.path[0]) {  // reserved once: the fuzz target runs main many times
     size_t bytes[MAXCREW];

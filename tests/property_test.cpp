@@ -129,12 +129,14 @@ std::string not_sound(const outcome &r, const std::string &want) {
 TEST_F(Property, RandomGraphsMatchTheDefinitions) {
   std::mt19937 rng(20261222);
   int refused = 0;
-  for (int round = 0; round < 600; round++) {
+  for (int round = 0; round < 900; round++) {
     bool wide = round % 3 == 2;  // up to 24 successors a node: the runs checked eight at a time
     size_t n = 1 + rng() % (wide ? 40 : 10);
     std::vector<size_t> order(n);  // edges go forward in this order
     for (size_t i = 0; i < n; i++) order[i] = i;
-    std::shuffle(order.begin(), order.end(), rng);
+    if (round < 600) std::shuffle(order.begin(), order.end(), rng);  // numbered at random: the search
+    else if (round % 2) std::reverse(order.begin(), order.end());   // numbered backward: a sweep up
+    // (else forward: a sweep down)
     Graph g(n);
     for (size_t i = 0; i + 1 < n; i++)
       for (size_t k = rng() % (wide ? 25 : 4); k > 0; k--) g[order[i]].push_back(order[i + 1 + rng() % (n - i - 1)]);

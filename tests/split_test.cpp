@@ -168,6 +168,27 @@ TEST_F(Split, SharedSearchCountsAndMeetsCyclesAsAlone) {
   }
 }
 
+// One graph numbered forward (a sweep down counts it), backward (a sweep
+// up) and at random (the search, alone and shared among threads): the
+// same paths, so the same count; small, and large (past the counts a
+// core's cache holds, and past the nodes whose search is worth sharing).
+TEST_F(Split, EveryNumberingCountsAlike) {
+  std::mt19937 rng(38);
+  for (int round = 0; round < rounds + 2; round++) {
+    const int n = round >= rounds ? 200000 : 2 + (int)(rng() % 60);
+    std::mt19937 same[] = {rng, rng, rng};  // the same graph in each numbering
+    const std::string forward = graph(same[0], n, 6, FORWARD, false), backward = graph(same[1], n, 6, BACKWARD, false),
+                      shuffled = graph(same[2], n, 6, SHUFFLED, false);
+    rng = same[2];
+    const outcome one = run(forward, {}, on(1));
+    ASSERT_EQ(one.status, 0) << one << "\n" << forward;
+    EXPECT_EQ(run(backward, {}, on(1)), one) << backward;
+    EXPECT_EQ(run(shuffled, {}, on(1)), one) << shuffled;
+    EXPECT_EQ(run(shuffled), one) << "as the CPUs allow:\n" << shuffled;
+    for (int k : threads) EXPECT_EQ(run(shuffled, {}, on(k)), one) << k << " threads:\n" << shuffled;
+  }
+}
+
 // Large inputs, mapped past the first block (the line ends found in
 // stretches) and read through a pipe: each numbering, CR LF, a CR LF or
 // a 0x1A inside the node lines or just after them, lines missing or too
