@@ -1387,7 +1387,7 @@ static bool searchfrom(int k, int root) {
     if (late) {  // all its successors again, each once counted
       r = 0;
       for (int j = nei[u]; j < end; j++) {
-        if (!taken(x = resof(e[j])) && !await(k, e[j])) return false;
+        if (!taken(resof(e[j])) && !await(k, e[j])) return false;
         r += (uint32_t)(resof(e[j]) - DONE);
       }
     }
@@ -1553,12 +1553,9 @@ static void phases(void *) {
   tin_close(&tin);                            // done with the input
   if (c > 0) {                                // no nodes, no paths
     pickstart();                              // the start node
-    if (sweepcount()) {                       // the count: by a sweep where the numbering allows,
-    } else if (sharecount()) {                // else by the search shared among the CPUs,
-    } else if (c <= SHALLOW || deep) {        // else by the search alone: here, or
-      search(nullptr);
-    } else {
-      onstack(search);                        // on its stack
+    if (!sweepcount() && !sharecount()) {     // the count: by a sweep where the numbering allows, or by the
+      if (c <= SHALLOW || deep) search(nullptr);  // search shared among the CPUs; else by the search alone:
+      else onstack(search);                   // here, or on its stack
     }
     if (cycle.met) refusecycle();
   }
