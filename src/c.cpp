@@ -20,11 +20,14 @@
 // Cost: time linear in the input's bytes plus nodes plus successors; on
 // a large input the work on the text (the line ends of a mapped file,
 // the build) is shared among up to 8 threads, one for each MiB of text
-// and CPU the process may use, and the paths of a graph that numbers
-// every successor after its node are counted by one sweep instead of
-// the search. Memory: 105 MiB of arrays (the graph and the text) and a
-// 64 MiB search stack, reserved at start and paid for only as they are
-// touched, and 512 KiB of marks for the threads. It reads at most 64 MiB
+// and CPU the process may use; the paths of a graph that numbers every
+// successor after its node, or every one before it, are counted by one
+// sweep instead of the search, and on a large graph numbered far from
+// its order the search is shared among the same CPUs. Memory: 105 MiB
+// of arrays (the graph and the text) and a 64 MiB search stack,
+// reserved at start and paid for only as they are touched, 512 KiB of
+// marks for the threads, and for a shared search 6 MiB of search path
+// a thread, reserved when first needed and paid for as the paths grow. It reads at most 64 MiB
 // before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
@@ -120,7 +123,7 @@ static inline void seam(const char *, long long) {}
 //   The graph store           m, mismatch
 //   The split build           pieces, listed, split
 //   The stream                stream
-//   The search and the count  q1, c1, tc, cycle
+//   The search and the count  q1, c1, tc, cycle; shared: the search shared among the CPUs
 //   Arguments                 opt
 //   The phases                deep
 // The refusals and warnings (explain.cpp) read it through one view of
@@ -1432,7 +1435,7 @@ static bool scattered() {
 // up: the search counts alone.
 static bool sharecount() {
   const int t = crewsize(c > SHARED && scattered() ? crew_cpus() : 1);
-  if (t < 2 || (shared.end = endnode()) < 0) return false;
+  if (t < 2 || (shared.end = endnode()) < 0 || crew_start(t) < 2) return false;  // alone, the search is faster
   if (!shared.path[0]) {  // reserved once: the fuzz target runs main many times
     size_t bytes[MAXCREW];
     void *at[MAXCREW];
