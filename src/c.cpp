@@ -1053,6 +1053,9 @@ static struct {
   bool whole;                // the pieces cover every node line
   int from;                  // the first node line in no piece yet
   long long runs;            // successors the lines in pieces so far list
+  bool ended[MAXPIECE];      // piece k's build has ended, built or not
+  bool flow;                 // part 1 counts by flow as the pieces are built, instead of building
+  bool flowed;               // res holds every node's paths from node 0 (the flow's, below)
 } stream;
 
 // Hands over node lines [stream.from, n1) as the next piece, where it
@@ -1091,21 +1094,57 @@ static void streamread() {
   crew_free();
 }
 
+// The count by flow, on part 1 of the stream's crew, as the pieces are
+// built: node after node in node order, each node's paths from node 0
+// are added into its successors' (in res, below MOD), where every
+// successor is numbered after its node. Node 0 is then the start node,
+// and once every node is in, the count is the end node's (sweepcount):
+// the count is done as the text comes, instead of by a sweep after it.
+// Gives up at a successor numbered at or before its node, or a piece not
+// built; streamlines then clears res.
+static void flowpart() {
+  int *const res = g->res;
+  res[0] = 1;
+  for (int k = 0;; k++) {
+    crew_hold();
+    while (!(k < stream.given ? stream.ended[k] : stream.done)) crew_await();
+    const bool built = k < stream.given && pieces[k].built;
+    crew_free();
+    if (!built) {
+      stream.flowed = k == stream.given;  // every piece was in: where they are all the lines, streamlines says
+      return;
+    }
+    for (int x = pieces[k].n0; x < pieces[k].n1; x++) {
+      const uint32_t paths = (uint32_t)res[x];
+      for (int i = g->nei[x], end = i + g->ns[x]; i < end; i++) {
+        const int to = g->e[i];
+        if (to <= x) return;
+        const uint32_t sum = (uint32_t)res[to] + paths;
+        res[to] = (int)(sum >= MOD ? sum - MOD : sum);
+      }
+    }
+  }
+}
+
 // Each thread of the stream's crew: part 0 reads, then all build the
-// pieces handed over, in turn, until no more come; then the marks are
-// merged where every piece was built.
+// pieces handed over, in turn, until no more come (but part 1, where
+// it counts by flow); then the marks are merged where every piece was
+// built.
 static void streamcrew(void *, int part) {
   clearlisted(part);
   split.ran.fetch_add(1, std::memory_order_relaxed);
   if (part == 0) streamread();
-  for (;;) {
-    crew_hold();
-    while (stream.taken == stream.given && !stream.done) crew_await();
-    const int k = stream.taken < stream.given ? stream.taken++ : -1;
-    crew_free();
-    if (k < 0) break;
-    buildpiece(k, part);
-  }
+  if (part == 1 && stream.flow) flowpart();
+  else
+    for (int k = -1;;) {
+      crew_hold();
+      if (k >= 0) stream.ended[k] = true, crew_tell();  // for the flow
+      while (stream.taken == stream.given && !stream.done) crew_await();
+      k = stream.taken < stream.given ? stream.taken++ : -1;
+      crew_free();
+      if (k < 0) break;
+      buildpiece(k, part);
+    }
   crew_sync();
   if (part == 0) split.go = stream.whole;
   endpieces(part, stream.given);
@@ -1123,10 +1162,12 @@ static bool streamlines() {
   const int t = crewsize(crewwant > 0 ? crewwant : crew_cpus() - 1);  // one CPU left to what writes the pipe:
   if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
+  stream.flow = t > 2;  // a thread to spare from the build
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
   (void)crew_run(t, streamcrew, nullptr);
   split.streamed = stream.given > 0;
+  if (!(stream.flowed &= split.go)) memset(g->res, 0, (size_t)c * sizeof g->res[0]);  // what the flow wrote
   if (rd.err != 0 || rd.toolong) endlines();  // the refusal
   marktext();
   if (!split.go) return false;
@@ -1233,6 +1274,11 @@ template <bool back> static bool sweep() {
     const int s = g->e[g->nei[last]];
     if (back ? s >= last : s <= last) return false;
     last = s;
+  }
+  if (!back && stream.flowed) {  // counted by flow as the text came: node 0's paths to it
+    INVARIANT(c1 == 0);
+    g->res[c1] = g->res[last] + DONE;
+    return true;
   }
   const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
   int *const res = g->res;

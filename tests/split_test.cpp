@@ -148,23 +148,30 @@ std::string ring(std::mt19937 &rng, int n, bool shuffled) {
   return s;
 }
 
-// The search shared among threads against the search alone: graphs
-// numbered backward or at random (which the search counts), each with
-// edges added from random nodes to random nodes, which may close cycles
-// that the start node reaches or that it does not; and rings that no
-// thread sees whole, reached from the start but not by first-listed
-// successors. Each is counted, or its cycle named, as on one thread.
-TEST_F(Split, SharedSearchCountsAndMeetsCyclesAsAlone) {
+// The counts shared among threads against the search alone: graphs
+// numbered forward (counted by flow through a pipe), backward or at
+// random (the search shared), each with edges added from random nodes to
+// random nodes, which may close cycles that the start node reaches or
+// that it does not (a node that lists itself among them); and rings that
+// no thread sees whole, reached from the start but not by first-listed
+// successors. Each is counted, or its cycle named, as on one thread,
+// from a file and through a pipe.
+TEST_F(Split, SharedCountsMeetCyclesAsAlone) {
   std::mt19937 rng(37);
   for (int round = 0; round < rounds; round++) {
     const int n = 2 + (int)(rng() % 60);
-    std::string s = graph(rng, n, round % 2 ? 8 : 2, round % 2 ? SHUFFLED : BACKWARD, false);
-    for (int k = (int)(rng() % 3); k > 0; k--)
-      s = addsuccessor(s, 1 + (int)(rng() % (unsigned)n), 1 + (int)(rng() % (unsigned)n));
+    std::string s = graph(rng, n, round % 2 ? 8 : 2, numbering(round % 3), false);
+    for (int k = (int)(rng() % 3); k > 0; k--) {
+      const int from = 1 + (int)(rng() % (unsigned)n);
+      s = addsuccessor(s, from, rng() % 4 ? 1 + (int)(rng() % (unsigned)n) : from);
+    }
     if (round % 10 == 9) s = ring(rng, n + 3, round % 20 == 19);
     const outcome one = run(s, {}, on(1));
     ASSERT_TRUE(read(one)) << one << "\n" << s;
-    for (int k : threads) EXPECT_EQ(run(s, {}, on(k)), one) << k << " threads:\n" << s;
+    for (int k : threads) {
+      EXPECT_EQ(run(s, {}, on(k)), one) << k << " threads, from a file:\n" << s;
+      EXPECT_EQ(run_pieces(pieces(s, rng, 12), 0, 0, on(k)), one) << k << " threads, through a pipe:\n" << s;
+    }
   }
 }
 
