@@ -22,8 +22,9 @@
 // the build) is shared among up to 8 threads, one for each MiB of text
 // and CPU the process may use; the paths of a graph that numbers every
 // successor after its node, or every one before it, are counted by one
-// sweep instead of the search, and on a large graph numbered far from
-// its order the search is shared among the same CPUs. Memory: 105 MiB
+// sweep instead of the search (through a pipe, the first kind by flow as
+// its lines come), and on a large graph numbered far from its order the
+// search is shared among the same CPUs. Memory: 105 MiB
 // of arrays (the graph and the text) and a 64 MiB search stack,
 // reserved at start and paid for only as they are touched, 512 KiB of
 // marks for the threads, and for a shared search 6 MiB of search path
