@@ -1109,10 +1109,10 @@ static void flowpart() {
   for (int k = 0;; k++) {
     crew_hold();
     while (!(k < stream.given ? stream.ended[k] : stream.done)) crew_await();
-    const bool built = k < stream.given && pieces[k].built;
+    const bool built = k < stream.given && pieces[k].built, all = k == stream.given;
     crew_free();
     if (!built) {
-      stream.flowed = k == stream.given;  // every piece was in: where they are all the lines, streamlines says
+      stream.flowed = all;  // every piece was in: where they are all the lines, streamlines says
       return;
     }
     for (int x = pieces[k].n0; x < pieces[k].n1; x++) {
