@@ -1139,7 +1139,7 @@ static void streamcrew(void *, int part) {
   else
     for (int k = -1;;) {
       crew_hold();
-      if (k >= 0) stream.ended[k] = true, crew_tell();  // for the flow
+      if (k >= 0 && stream.flow) stream.ended[k] = true, crew_tell();  // for the flow: woken only where it runs
       while (stream.taken == stream.given && !stream.done) crew_await();
       k = stream.taken < stream.given ? stream.taken++ : -1;
       crew_free();
@@ -1468,9 +1468,9 @@ static void sharepart(void *, int k) {
 static bool scattered() {
   long long after = 0, all = 0;
   for (int j = 0; j < SAMPLE; j++) {
-    const int u = (int)((long long)j * c / SAMPLE);
-    for (int i = g->nei[u]; i < runend(u); i++) after += g->e[i] > u;
-    all += runend(u) - g->nei[u];
+    const int u = (int)((long long)j * c / SAMPLE), end = runend(u);
+    for (int i = g->nei[u]; i < end; i++) after += g->e[i] > u;
+    all += end - g->nei[u];
   }
   return after * 8 > all && after * 8 < all * 7;
 }
