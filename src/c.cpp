@@ -911,6 +911,8 @@ static struct piece {
   long long runs;            // successors its lines' counts say (the first pass)
   int e0;                    // where its runs begin in e
   bool built;                // its nodes are built, their runs exactly what the counts say (the second)
+  bool ended;                // its build has ended, built or not: set under the crew's lock for a count that
+                             // follows the build (only where one does)
 } pieces[MAXPIECE];
 static uint64_t listed[MAXCREW][MAXN / 64];  // for each thread, bit x: a line of its pieces lists node x
 
@@ -923,6 +925,9 @@ static struct {
   std::atomic<int> next[3];  // for each stage, the next piece (or block of marks) to take
   std::atomic<int> ran;      // threads that run the crew: set once all have begun
   bool streamed;             // the stream (below) handed over pieces: where it gave up, the whole build runs
+  bool follow;               // part 1 sweeps the pieces as they are built (followpart), instead of building
+  bool swept;                // it swept every node: res holds each one's paths to sink, as the sweep's
+  int sink;                  // then the sink it counted the paths to: the highest numbered
 } split;
 enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
@@ -942,6 +947,11 @@ static long long countsof(int n0, int n1) {
 
 // The first pass over piece k: sums the counts its lines begin with.
 static void sumcounts(int k, int) { pieces[k].runs = countsof(pieces[k].n0, pieces[k].n1); }
+
+// Tells whether a crew of t threads has one to spare from the build, for
+// a count that follows it (followpart, flowpart): from three threads on;
+// with two, the build alone takes the time the count would save.
+static bool spare(int t) { return t > 2; }
 
 // Clears the bit set of thread part, before it builds a piece.
 static void clearlisted(int part) { memset(listed[part], 0, ((size_t)c + 63) / 64 * sizeof listed[part][0]); }
@@ -990,9 +1000,26 @@ static void endpieces(int part, int n) {
   if (split.go) share(split.next[2], (c + MARKS - 1) / MARKS, part, [](int b, int) { mergemarks(b, split.ran); });
 }
 
+static void followpart();
+
+// Job k of the split's second pass, on thread part: builds the pieces
+// from the last down, as a sweep that follows them takes them, and tells
+// it each one's end.
+static void buildfromlast(int k, int part) {
+  piece &pc = pieces[split.t - 1 - k];
+  buildpiece(split.t - 1 - k, part);
+  if (!split.follow) return;
+  crew_hold();
+  pc.ended = true;
+  crew_tell();
+  crew_free();
+}
+
 // The body of each thread of the split's crew: the first pass, the
 // second, and the marks merged, each stage's jobs shared among the
-// threads; part 0 decides between the stages whether to go on.
+// threads; part 0 decides between the stages whether to go on. Where the
+// sweep follows the build, part 1 sweeps first, then builds what is left
+// (all of it where the sweep gave up at once).
 static void splitcrew(void *, int part) {
   clearlisted(part);
   split.ran.fetch_add(1, std::memory_order_relaxed);
@@ -1000,7 +1027,8 @@ static void splitcrew(void *, int part) {
   if (part == 0) split.go = placeruns(split.t, split.runs);
   crew_sync();
   if (!split.go) return;
-  share(split.next[1], split.t, part, buildpiece);
+  if (part == 1 && split.follow) followpart();
+  share(split.next[1], split.t, part, buildfromlast);
   endpieces(part, split.t);
 }
 
@@ -1012,17 +1040,23 @@ static bool splitbuild() {
   if (rd.nlines < c || split.streamed) return false;  // lines missing, or a stream gave up: the whole build
   const int want = threadsfor(ntext), t = want < c ? want : c;
   if (t < 2) return false;
-  for (int k = 0; k < t; k++) {  // whole lines, each piece after the one before (eol may be out of order where
-                                  // the file changed as its line ends were found: then it is refused at the end)
+  split.follow = spare(t);
+  split.swept = false;
+  const int p = !split.follow ? t : c < MAXPIECE ? c : MAXPIECE;  // pieces: many where the sweep follows them,
+  for (int k = 0; k < p; k++) {  // so that it starts early; whole lines, each piece after the one before (eol
+                                  // may be out of order where the file changed as its line ends were found: then
+                                  // it is refused at the end)
+    pieces[k] = {};
     pieces[k].n0 = k > 0 ? pieces[k - 1].n1 : 0;
-    const int n1 = k + 1 < t ? firstline((long long)ntext * (k + 1) / t) : c;
+    const int n1 = k + 1 < p ? firstline((long long)ntext * (k + 1) / p) : c;
     pieces[k].n1 = n1 > pieces[k].n0 ? n1 : pieces[k].n0;
   }
-  INVARIANT(pieces[t - 1].n1 == c);
-  split.t = t;
+  INVARIANT(pieces[p - 1].n1 == c);
+  split.t = p;
   split.ran.store(0, std::memory_order_relaxed);
   for (std::atomic<int> &n : split.next) n.store(0, std::memory_order_relaxed);
   (void)crew_run(t, splitcrew, nullptr);
+  INVARIANT(split.go || !split.swept);  // the sweep stands only where every piece was built
   if (!split.go) return false;
   takepieces(split.runs);
   return true;
@@ -1054,7 +1088,6 @@ static struct {
   bool whole;                // the pieces cover every node line
   int from;                  // the first node line in no piece yet
   long long runs;            // successors the lines in pieces so far list
-  bool ended[MAXPIECE];      // piece k's build has ended, built or not
   bool flow;                 // part 1 counts by flow as the pieces are built, instead of building
   bool flowed;               // res holds every node's paths from node 0 (the flow's, below)
 } stream;
@@ -1065,7 +1098,7 @@ static bool handover(int n1) {
   const long long runs = countsof(stream.from, n1);
   if (stream.runs + runs > MAXE) return false;
   piece &pc = pieces[stream.given];
-  pc = piece{stream.from, n1, runs, (int)stream.runs, false};
+  pc = piece{stream.from, n1, runs, (int)stream.runs, false, false};
   stream.runs += runs, stream.from = n1;
   crew_hold();
   stream.given++;
@@ -1108,7 +1141,7 @@ static void flowpart() {
   res[0] = 1;
   for (int k = 0;; k++) {
     crew_hold();
-    while (!(k < stream.given ? stream.ended[k] : stream.done)) crew_await();
+    while (!(k < stream.given ? pieces[k].ended : stream.done)) crew_await();
     const bool built = k < stream.given && pieces[k].built, all = k == stream.given;
     crew_free();
     if (!built) {
@@ -1139,7 +1172,7 @@ static void streamcrew(void *, int part) {
   else
     for (int k = -1;;) {
       crew_hold();
-      if (k >= 0 && stream.flow) stream.ended[k] = true, crew_tell();  // for the flow: woken only where it runs
+      if (k >= 0 && stream.flow) pieces[k].ended = true, crew_tell();  // for the flow: woken only where it runs
       while (stream.taken == stream.given && !stream.done) crew_await();
       k = stream.taken < stream.given ? stream.taken++ : -1;
       crew_free();
@@ -1163,7 +1196,7 @@ static bool streamlines() {
   const int t = crewsize(crewwant > 0 ? crewwant : crew_cpus() - 1);  // one CPU left to what writes the pipe:
   if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
-  stream.flow = t > 2;  // a thread to spare from the build
+  stream.flow = spare(t);
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
   (void)crew_run(t, streamcrew, nullptr);
@@ -1244,20 +1277,39 @@ template <bool C> static inline int dfs(int u) {
 // edge to the one of them nearest the sweep's end: the lowest, or where
 // the sweep goes up (back) the highest. Where res is larger than a core's
 // cache (ahead), the count of the successor 64 entries on, in the sweep's
-// order, is fetched ahead: a tenth off the capacity graph's sweep, but
-// twice the time on the dense graph, whose counts stay in the cache.
+// order, is fetched ahead, as far as the entries built (runs[bound, i),
+// or where it goes up runs[k, bound)): a tenth off the capacity graph's
+// sweep, but twice the time on the dense graph, whose counts stay in the
+// cache.
 template <bool ahead, bool back>
-static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int &edge) {
+static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int bound, int &edge) {
   uint64_t r = 0;
   int at = edge;
   for (; i < k; i++) {
     const int s = runs[i];
-    if (ahead && (back ? i + 64 < m : i >= 64)) __builtin_prefetch(&res[runs[back ? i + 64 : i - 64]]);
+    if (ahead && (back ? i + 64 < bound : i - 64 >= bound)) __builtin_prefetch(&res[runs[back ? i + 64 : i - 64]]);
     at = back ? (s > at ? s : at) : (s < at ? s : at);
     r += (uint32_t)res[s];
   }
   edge = at;
   return r;
+}
+
+// One step of a sweep down (or up, back): node x's count, the sum of its
+// successors', each taken already, into res; the end node's (end) is 1.
+// The entries of e that the nodes still to sweep list begin at bound (or
+// going up, end there). Returns false, res[x] as it was, where a
+// successor is numbered at or before x (back: at or after it). A sum
+// below MOD needs no division (on a chain, half the sweep).
+template <bool back> static inline bool sweepnode(int *res, int x, bool end, bool far, int bound) {
+  const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
+  int edge = back ? -1 : c;  // the successor nearest the sweep's end
+  const int i = starts[x], k = i + counts[x];
+  uint64_t r = far ? runsum<true, back>(res, runs, i, k, bound, edge) : runsum<false, back>(res, runs, i, k, bound, edge);
+  if (back ? edge >= x : edge <= x) return false;
+  r -= (uint64_t)counts[x] * DONE;  // each successor's count is taken: DONE more
+  res[x] = (end ? 1 : (int)(r < MOD ? r : r % MOD)) + DONE;
+  return true;
 }
 
 // Counts the paths by one sweep over the nodes, where every successor is
@@ -1267,8 +1319,10 @@ static inline uint64_t runsum(const int *res, const int *runs, int i, int k, int
 // no cycle. The end node, the search's first finished, is then the sink
 // reached from the start node by first-listed successors. Returns false,
 // res as it was, at the first successor numbered otherwise: the search
-// counts such a graph. A sum below MOD needs no division (on a chain,
-// half the sweep).
+// counts such a graph. Where a count already followed the build, the
+// sweep only takes its outcome: the flow's paths from node 0, or the
+// sweep down's that followed the build where it counted paths to the end
+// node (else this sweep counts again, over what it wrote).
 template <bool back> static bool sweep() {
   int last = c1;  // the end node
   while (g->ns[last] > 0) {
@@ -1281,22 +1335,50 @@ template <bool back> static bool sweep() {
     g->res[c1] = g->res[last] + DONE;
     return true;
   }
-  const int *const counts = g->ns, *const starts = g->nei, *const runs = g->e;
+  if (!back && split.swept && split.sink == last) return true;
   int *const res = g->res;
   const bool far = c > FAR;
   for (int n = 0; n < c; n++) {
     const int x = back ? n : c - 1 - n;
-    int edge = back ? -1 : c;  // the successor nearest the sweep's end
-    uint64_t r = far ? runsum<true, back>(res, runs, starts[x], starts[x] + counts[x], edge)
-                     : runsum<false, back>(res, runs, starts[x], starts[x] + counts[x], edge);
-    if (back ? edge >= x : edge <= x) {
+    if (!sweepnode<back>(res, x, x == last, far, back ? m : 0)) {
       for (int y = back ? 0 : x + 1; y < (back ? x : c); y++) res[y] = 0;
       return false;
     }
-    r -= (uint64_t)counts[x] * DONE;  // each successor's count is taken: DONE more
-    res[x] = (x == last ? 1 : (int)(r < MOD ? r : r % MOD)) + DONE;
   }
   return true;
+}
+
+// The sweep down, on part 1 of the split's crew, as the pieces are built
+// from the last down: each piece once its build has ended, node after
+// node, while every successor is numbered after its node. The end node
+// is not known until node 0 is built; the sweep counts the paths to the
+// highest numbered sink, which is the end node where the walk from the
+// start node by first-listed successors ends there, as on most files
+// (sweep then checks it). Gives up, res as it was, at a successor
+// numbered at or before its node, or at a piece not built.
+static void followpart() {
+  int *const res = g->res;
+  const bool far = c > FAR;
+  int sink = -1;  // the sink counted to, once met
+  for (int k = split.t - 1; k >= 0; k--) {
+    const piece &pc = pieces[k];
+    crew_hold();
+    while (!pc.ended) crew_await();
+    crew_free();
+    int u = pc.n1;  // the nodes swept: [u, c)
+    if (pc.built)
+      for (; u > pc.n0; u--) {
+        const bool end = sink < 0 && g->ns[u - 1] == 0;  // the highest numbered sink
+        if (!sweepnode<false>(res, u - 1, end, far, pc.e0)) break;  // read ahead: in this piece
+        if (end) sink = u - 1;
+      }
+    if (!pc.built || u > pc.n0) {  // given up: what it wrote cleared
+      memset(res + u, 0, (size_t)(c - u) * sizeof res[0]);
+      return;
+    }
+  }
+  split.swept = true;
+  split.sink = sink;
 }
 
 // Counts the paths by a sweep, down or up, where the numbering allows.
@@ -1665,7 +1747,7 @@ void pathcount_reset() {
   cycle = {};
   memset(pieces, 0, sizeof pieces);
   split.t = split.runs = 0;
-  split.go = split.streamed = false;
+  split.go = split.streamed = split.follow = split.swept = false;
   spread.t = spread.upto = 0;
   spread.go = false;
   stream = {};
