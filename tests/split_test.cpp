@@ -201,7 +201,8 @@ TEST_F(Split, EveryNumberingCountsAlike) {
 // a 0x1A inside the node lines or just after them, lines missing or too
 // many, the last line without its line feed, the count after more than
 // a block of blank lines (the text then moved as it was read), a count
-// past the limit of successors, a successor that is no node; a ring of
+// past the limit of successors, a successor that is no node, an edge
+// back from the second node to the first (a cycle); a ring of
 // nearly all the nodes, which the search shared among threads meets in
 // pieces.
 TEST_F(Split, LargeInputsReadAsOnOneThread) {
@@ -234,6 +235,8 @@ TEST_F(Split, LargeInputsReadAsOnOneThread) {
       forward.substr(0, mid) + "9000000" + forward.substr(forward.find(' ', mid)),  // a count past MAXE
       forward.substr(0, mid) + "1 300000\n" + forward.substr(forward.find('\n', mid) + 1),  // no node
       forward.substr(0, mid) + "2 4 5\n" + forward.substr(forward.find('\n', mid) + 1),     // too many numbers
+      addsuccessor(forward, 2, 1),  // an edge back from the second node: the sweep that follows the build meets
+                                    // it last, the search its cycle
       many,                                                        // successors past the limit, every line whole
       ring(rng, std::min(200000, MAX_DEPTH), false),               // a cycle of all but two nodes, numbered forward
       ring(rng, std::min(200000, MAX_DEPTH), true),                // and at random
