@@ -364,10 +364,15 @@ static int linefeeds(int from, int to, bool &cr) {
 }
 
 // Takes the jobs 0 to jobs - 1 that next hands out, one after another,
-// with job on thread part, while any are left, then waits for the other
-// threads of the crew to end theirs too.
-static void share(std::atomic<int> &next, int jobs, int part, void (*job)(int k, int part)) {
+// with job on thread part, while any are left.
+static void take(std::atomic<int> &next, int jobs, int part, void (*job)(int k, int part)) {
   for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < jobs;) job(k, part);
+}
+
+// Takes jobs as take does, then waits for the other threads of the crew
+// to end theirs too.
+static void share(std::atomic<int> &next, int jobs, int part, void (*job)(int k, int part)) {
+  take(next, jobs, part, job);
   crew_sync();
 }
 
@@ -928,6 +933,8 @@ static struct {
   bool follow;               // part 1 sweeps the pieces as they are built (followpart), instead of building
   bool swept;                // it swept every node: res holds each one's paths to sink, as the sweep's
   int sink;                  // then the sink it counted the paths to: the highest numbered
+  int last;                  // where the sweep follows: the sink node 0's first-listed successors lead to, or
+                             // -1 (one of them numbered at or before its node, or a piece not built)
 } split;
 enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
@@ -1002,6 +1009,33 @@ static void endpieces(int part, int n) {
 
 static void followpart();
 
+// Waits until piece k's build has ended, where a count follows the build.
+static void awaitpiece(int k) {
+  crew_hold();
+  while (!pieces[k].ended) crew_await();
+  crew_free();
+}
+
+// Where the sweep follows the build, on part 0 once it has built its
+// pieces: walks from node 0 by first-listed successors, each piece once
+// it is built, to the sink they lead to (into split.last: the end node,
+// node 0 being the start), at the same time as the sweep's last pieces.
+static void walkpart() {
+  int x = 0, k = -1;  // the node reached, and the piece it is in
+  for (;;) {
+    while (x >= (k < 0 ? 0 : pieces[k].n1)) awaitpiece(++k);  // the pieces up to x's, built
+    if (!pieces[k].built) break;
+    if (g->ns[x] == 0) {
+      split.last = x;
+      return;
+    }
+    const int s = g->e[g->nei[x]];
+    if (s <= x) break;
+    x = s;
+  }
+  split.last = -1;
+}
+
 // Job k of the split's second pass, on thread part: builds the pieces
 // from the last down, as a sweep that follows them takes them, and tells
 // it each one's end.
@@ -1019,7 +1053,8 @@ static void buildfromlast(int k, int part) {
 // second, and the marks merged, each stage's jobs shared among the
 // threads; part 0 decides between the stages whether to go on. Where the
 // sweep follows the build, part 1 sweeps first, then builds what is left
-// (all of it where the sweep gave up at once).
+// (all of it where the sweep gave up at once), and part 0 walks to the
+// end node once it has built its pieces.
 static void splitcrew(void *, int part) {
   clearlisted(part);
   split.ran.fetch_add(1, std::memory_order_relaxed);
@@ -1028,7 +1063,9 @@ static void splitcrew(void *, int part) {
   crew_sync();
   if (!split.go) return;
   if (part == 1 && split.follow) followpart();
-  share(split.next[1], split.t, part, buildfromlast);
+  take(split.next[1], split.t, part, buildfromlast);
+  if (part == 0 && split.follow) walkpart();
+  crew_sync();
   endpieces(part, split.t);
 }
 
@@ -1042,6 +1079,7 @@ static bool splitbuild() {
   if (t < 2) return false;
   split.follow = spare(t);
   split.swept = false;
+  split.last = -1;
   const int p = !split.follow ? t : c < MAXPIECE ? c : MAXPIECE;  // pieces: many where the sweep follows them,
   for (int k = 0; k < p; k++) {  // so that it starts early; whole lines, each piece after the one before (eol
                                   // may be out of order where the file changed as its line ends were found: then
@@ -1321,9 +1359,13 @@ template <bool back> static inline bool sweepnode(int *res, int x, bool end, boo
 // res as it was, at the first successor numbered otherwise: the search
 // counts such a graph. Where a count already followed the build, the
 // sweep only takes its outcome: the flow's paths from node 0, or the
-// sweep down's that followed the build where it counted paths to the end
-// node (else this sweep counts again, over what it wrote).
+// sweep down's that followed the build where it counted the paths to the
+// end node (else this sweep counts again, over what it wrote).
 template <bool back> static bool sweep() {
+  if (!back && split.swept && split.sink == split.last) {  // swept as the pieces were built, to the end node
+    INVARIANT(c1 == 0);
+    return true;
+  }
   int last = c1;  // the end node
   while (g->ns[last] > 0) {
     const int s = g->e[g->nei[last]];
@@ -1335,7 +1377,6 @@ template <bool back> static bool sweep() {
     g->res[c1] = g->res[last] + DONE;
     return true;
   }
-  if (!back && split.swept && split.sink == last) return true;
   int *const res = g->res;
   const bool far = c > FAR;
   for (int n = 0; n < c; n++) {
@@ -1352,19 +1393,18 @@ template <bool back> static bool sweep() {
 // from the last down: each piece once its build has ended, node after
 // node, while every successor is numbered after its node. The end node
 // is not known until node 0 is built; the sweep counts the paths to the
-// highest numbered sink, which is the end node where the walk from the
-// start node by first-listed successors ends there, as on most files
-// (sweep then checks it). Gives up, res as it was, at a successor
-// numbered at or before its node, or at a piece not built.
+// highest numbered sink, which is the end node where node 0's
+// first-listed successors lead there, as on most files (walkpart walks
+// them meanwhile, and sweep takes the count only then). Gives up, res as
+// it was, at a successor numbered at or before its node, or at a piece
+// not built.
 static void followpart() {
   int *const res = g->res;
   const bool far = c > FAR;
   int sink = -1;  // the sink counted to, once met
   for (int k = split.t - 1; k >= 0; k--) {
     const piece &pc = pieces[k];
-    crew_hold();
-    while (!pc.ended) crew_await();
-    crew_free();
+    awaitpiece(k);
     int u = pc.n1;  // the nodes swept: [u, c)
     if (pc.built)
       for (; u > pc.n0; u--) {
