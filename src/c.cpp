@@ -309,14 +309,23 @@ int firstline(long long at) {
 // bytes at a time: stores the offset after each line feed in eol, up to
 // line stop - 1; the text is only read. Returns where line stop begins
 // once found, else to (all is scanned). mask is lf_mask or a form of it.
-template <uint64_t (*mask)(const char *)>
-static inline int scanlines(int from, int to, int &i, int stop) {
+// Counting (counts), it also reads the count each next node line begins
+// with into its entry of ns, where it is 1 to 7 digits followed by a
+// space or a line feed, the plain form; where one is not, odd is set.
+template <uint64_t (*mask)(const char *), bool counts = false>
+static inline int scanlines(int from, int to, int &i, int stop, bool &odd) {
   for (int w = from; w < to; w += 64) {  // input has room for a window past its end
     uint64_t lf = mask(input + w);
     if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
     for (; lf; lf &= lf - 1) {
       int q = w + std::countr_zero(lf);
       g->eol[i] = q + 1;
+      if (counts && i + 1 < c) {  // 8 bytes from q + 1 are in the room of the window
+        const uint64_t x = word8(input + q + 1);
+        const int len = digitrun8(x);
+        odd |= len == 0 || len == 8 || !is_sep(input[q + 1 + len]);
+        g->ns[i + 1] = (int)digits8(x, len);
+      }
       if (++i == stop) return q + 1;
     }
   }
@@ -342,8 +351,9 @@ static inline int countlines(int from, int to, bool &cr) {
 
 #ifdef BYTES_AVX2
 // scanlines and countlines with AVX2.
-__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop) {
-  return scanlines<lf_mask_avx2>(from, to, i, stop);
+template <bool counts>
+__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop, bool &odd) {
+  return scanlines<lf_mask_avx2, counts>(from, to, i, stop, odd);
 }
 __attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to, bool &cr) {
   return countlines<lfcr_mask_avx2>(from, to, cr);
@@ -351,11 +361,17 @@ __attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int f
 #endif
 
 // scanlines in the fastest form the CPU runs, up to line stop (c unless
-// given); nothing to find once line stop - 1's end is found (so too
-// where there are no node lines: c is 0).
-static int lineends(int from, int to, int &i, int stop = c) {
+// given), counting where it is asked to; nothing to find once line
+// stop - 1's end is found (so too where there are no node lines: c is 0).
+template <bool counts = false> static int lineends(int from, int to, int &i, int stop, bool &odd) {
   if (i >= stop) return from;
-  return AVX2_OR(scanlines_avx2(from, to, i, stop), scanlines<lf_mask>(from, to, i, stop));
+  return AVX2_OR(scanlines_avx2<counts>(from, to, i, stop, odd), (scanlines<lf_mask, counts>(from, to, i, stop, odd)));
+}
+
+// lineends, without the counts.
+static int lineends(int from, int to, int &i) {
+  bool odd = false;
+  return lineends(from, to, i, c, odd);
 }
 
 // countlines in the fastest form the CPU runs.
@@ -416,6 +432,10 @@ static struct {
   int base[MAXCREW];         // the node line its first line feed ends
   int upto;                  // the stretches up to the one the node lines end in
   bool go;                   // none of those holds a CR or a 0x1A: their lines' ends are stored
+  bool counts;               // the counts of the lines are read as their ends are found (endstretch)
+  bool odd[MAXCREW];         // a line it begins has a count not of the plain form
+  int counted;               // node lines from this one on have their counts in ns, read as their ends were
+                             // stored (0: none)
   std::atomic<int> next[2];  // for each stage, the next stretch to take
 } spread;
 
@@ -428,11 +448,13 @@ static void lookstretch(int k, int) {
 
 // Stores the ends of stretch k's lines in eol, up to line c - 1: as many
 // as the first look counted (a file changed meanwhile may now hold more,
-// which are another stretch's to store).
+// which are another stretch's to store); and the counts of the lines
+// they begin in ns, for the split build's first pass.
 static void endstretch(int k, int) {
   int i = spread.base[k];
   const int stop = spread.base[k] + spread.lfs[k];
-  (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c);
+  if (spread.counts) (void)lineends<true>(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c, spread.odd[k]);
+  else (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c, spread.odd[k]);
 }
 
 // The body of each thread of the crew that finds the line ends.
@@ -466,10 +488,16 @@ static void spreadlines() {
   if (t < 2) return;
   spread.t = t;
   for (int k = 0; k <= t; k++) spread.at[k] = rd.have + (int)((long long)n * k / t);
+  for (bool &odd : spread.odd) odd = false;
+  spread.counts = (long long)n >= 64LL * (c - rd.found);  // lines a cache line long or more: where the split's
+                                                         // first pass would miss the cache at each line start
   for (std::atomic<int> &x : spread.next) x.store(0, std::memory_order_relaxed);
   (void)crew_run(t, spreadcrew, nullptr);
   if (!spread.go) return;
   const int k = spread.upto - 1, found = spread.base[k] + spread.lfs[k];
+  bool odd = false;
+  for (int j = 0; j <= k; j++) odd |= spread.odd[j];
+  if (spread.counts && !odd && found >= c) spread.counted = rd.found + 1;  // the lines after the first whose end they found
   const int to = found >= c ? g->eol[c - 1] : spread.at[t];
   tin_take(&tin, (size_t)(to - rd.have));
   rd.have = rd.scan = to;
@@ -940,15 +968,19 @@ enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
 
 // Sums the counts of node lines [n0, n1), each read as the token reader
-// reads it (the text up to the line's first space or its end).
+// reads it (the text up to the line's first space or its end), or as
+// the line ends were found (spread.counted on).
 static long long countsof(int n0, int n1) {
   long long sum = 0;
-  for (int u = n0; u < n1; u++) {
+  const int read = spread.counted > 0 ? spread.counted : c;  // the lines whose counts are in ns from here on
+  int u = n0;
+  for (; u < n1 && u < read; u++) {
     const int at = linestart(u), last = g->eol[u] - 1;
     int q = at;
     while (q < last && input[q] != ' ') q++;
     sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
   }
+  for (; u < n1; u++) sum += g->ns[u];
   return sum;
 }
 
@@ -1790,6 +1822,7 @@ void pathcount_reset() {
   split.go = split.streamed = split.follow = split.swept = false;
   spread.t = spread.upto = 0;
   spread.go = false;
+  spread.counted = 0;
   stream = {};
   explain_reset();
   opt = {};

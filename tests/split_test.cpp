@@ -197,7 +197,8 @@ TEST_F(Split, EveryNumberingCountsAlike) {
 }
 
 // Large inputs, mapped past the first block (the line ends found in
-// stretches) and read through a pipe: each numbering, CR LF, a CR LF or
+// stretches, and on long lines their counts with them) and read through
+// a pipe: each numbering, CR LF, a CR LF or
 // a 0x1A inside the node lines or just after them, lines missing or too
 // many, the last line without its line feed, the count after more than
 // a block of blank lines (the text then moved as it was read), a count
@@ -209,7 +210,9 @@ TEST_F(Split, LargeInputsReadAsOnOneThread) {
   std::mt19937 rng(36);
   const std::string forward = graph(rng, 200000, 6, FORWARD, false), crlf = graph(rng, 150000, 6, FORWARD, true),
                     shuffled = graph(rng, 200000, 6, SHUFFLED, false, 3),
-                    backward = graph(rng, 200000, 6, BACKWARD, false, 3);
+                    backward = graph(rng, 200000, 6, BACKWARD, false, 3),
+                    wide = graph(rng, 100000, 30, FORWARD, false);  // lines of 100 bytes and more
+  const size_t half = wide.find('\n', wide.size() / 2) + 1;        // a node line of it in the middle
   std::string many = "4098\n";  // 4,097 nodes that list node 4098 2,048 times each: MAXE and 2,048 more
   for (int i = 0; i < 4097; i++) {
     many += "2048";
@@ -235,6 +238,8 @@ TEST_F(Split, LargeInputsReadAsOnOneThread) {
       forward.substr(0, mid) + "9000000" + forward.substr(forward.find(' ', mid)),  // a count past MAXE
       forward.substr(0, mid) + "1 300000\n" + forward.substr(forward.find('\n', mid) + 1),  // no node
       forward.substr(0, mid) + "2 4 5\n" + forward.substr(forward.find('\n', mid) + 1),     // too many numbers
+      wide,                                                        // each line's count read as its end is found
+      wide.substr(0, half) + "0000000" + wide.substr(half),        // one of them zero-padded to 8 digits or more
       addsuccessor(forward, 2, 1),  // an edge back from the second node: the sweep that follows the build meets
                                     // it last, the search its cycle
       many,                                                        // successors past the limit, every line whole
