@@ -360,15 +360,15 @@ __attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int f
 }
 #endif
 
-// scanlines in the fastest form the CPU runs, up to line stop (c unless
-// given), counting where it is asked to; nothing to find once line
-// stop - 1's end is found (so too where there are no node lines: c is 0).
+// scanlines in the fastest form the CPU runs, up to line stop, counting
+// where it is asked to; nothing to find once line stop - 1's end is
+// found (so too where there are no node lines: c is 0).
 template <bool counts = false> static int lineends(int from, int to, int &i, int stop, bool &odd) {
   if (i >= stop) return from;
   return AVX2_OR(scanlines_avx2<counts>(from, to, i, stop, odd), (scanlines<lf_mask, counts>(from, to, i, stop, odd)));
 }
 
-// lineends, without the counts.
+// lineends up to line c, without the counts.
 static int lineends(int from, int to, int &i) {
   bool odd = false;
   return lineends(from, to, i, c, odd);
