@@ -311,9 +311,10 @@ int firstline(long long at) {
 // once found, else to (all is scanned). mask is lf_mask or a form of it.
 // Counting (counts), it also reads the count each next node line begins
 // with into its entry of ns, where it is 1 to 7 digits followed by a
-// space or a line feed, the plain form; where one is not, odd is set.
+// space or a line feed, the plain form: else -1, to be read from the
+// text (countsof).
 template <uint64_t (*mask)(const char *), bool counts = false>
-static inline int scanlines(int from, int to, int &i, int stop, bool &odd) {
+static inline int scanlines(int from, int to, int &i, int stop) {
   for (int w = from; w < to; w += 64) {  // input has room for a window past its end
     uint64_t lf = mask(input + w);
     if (to - w < 64) lf &= ((uint64_t)1 << (to - w)) - 1;
@@ -323,8 +324,8 @@ static inline int scanlines(int from, int to, int &i, int stop, bool &odd) {
       if (counts && i + 1 < c) {  // 8 bytes from q + 1 are in the room of the window
         const uint64_t x = word8(input + q + 1);
         const int len = digitrun8(x);
-        odd |= len == 0 || len == 8 || !is_sep(input[q + 1 + len]);
-        g->ns[i + 1] = (int)digits8(x, len);
+        const bool plain = ((unsigned)len - 1 < 7) & is_sep(input[q + 1 + len]);  // within the 8 bytes and one on
+        g->ns[i + 1] = plain ? (int)digits8(x, len) : -1;
       }
       if (++i == stop) return q + 1;
     }
@@ -352,26 +353,20 @@ static inline int countlines(int from, int to, bool &cr) {
 #ifdef BYTES_AVX2
 // scanlines and countlines with AVX2.
 template <bool counts>
-__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop, bool &odd) {
-  return scanlines<lf_mask_avx2, counts>(from, to, i, stop, odd);
+__attribute__((target("avx2,bmi"), flatten)) static int scanlines_avx2(int from, int to, int &i, int stop) {
+  return scanlines<lf_mask_avx2, counts>(from, to, i, stop);
 }
 __attribute__((target("avx2,popcnt"), flatten)) static int countlines_avx2(int from, int to, bool &cr) {
   return countlines<lfcr_mask_avx2>(from, to, cr);
 }
 #endif
 
-// scanlines in the fastest form the CPU runs, up to line stop, counting
-// where it is asked to; nothing to find once line stop - 1's end is
-// found (so too where there are no node lines: c is 0).
-template <bool counts = false> static int lineends(int from, int to, int &i, int stop, bool &odd) {
+// scanlines in the fastest form the CPU runs, up to line stop (c unless
+// given), counting where it is asked to; nothing to find once line
+// stop - 1's end is found (so too where there are no node lines: c is 0).
+template <bool counts = false> static int lineends(int from, int to, int &i, int stop = c) {
   if (i >= stop) return from;
-  return AVX2_OR(scanlines_avx2<counts>(from, to, i, stop, odd), (scanlines<lf_mask, counts>(from, to, i, stop, odd)));
-}
-
-// lineends up to line c, without the counts.
-static int lineends(int from, int to, int &i) {
-  bool odd = false;
-  return lineends(from, to, i, c, odd);
+  return AVX2_OR(scanlines_avx2<counts>(from, to, i, stop), (scanlines<lf_mask, counts>(from, to, i, stop)));
 }
 
 // countlines in the fastest form the CPU runs.
@@ -433,9 +428,8 @@ static struct {
   int upto;                  // the stretches up to the one the node lines end in
   bool go;                   // none of those holds a CR or a 0x1A: their lines' ends are stored
   bool counts;               // the counts of the lines are read as their ends are found (endstretch)
-  bool odd[MAXCREW];         // a line it begins has a count not of the plain form
   int counted;               // node lines from this one on have their counts in ns, read as their ends were
-                             // stored (0: none)
+                             // stored (-1 there: to be read from the text); 0: none
   std::atomic<int> next[2];  // for each stage, the next stretch to take
 } spread;
 
@@ -453,8 +447,8 @@ static void lookstretch(int k, int) {
 static void endstretch(int k, int) {
   int i = spread.base[k];
   const int stop = spread.base[k] + spread.lfs[k];
-  if (spread.counts) (void)lineends<true>(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c, spread.odd[k]);
-  else (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c, spread.odd[k]);
+  if (spread.counts) (void)lineends<true>(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c);
+  else (void)lineends(spread.at[k], spread.at[k + 1], i, stop < c ? stop : c);
 }
 
 // The body of each thread of the crew that finds the line ends.
@@ -488,16 +482,13 @@ static void spreadlines() {
   if (t < 2) return;
   spread.t = t;
   for (int k = 0; k <= t; k++) spread.at[k] = rd.have + (int)((long long)n * k / t);
-  for (bool &odd : spread.odd) odd = false;
   spread.counts = (long long)n >= 64LL * (c - rd.found);  // lines a cache line long or more: where the split's
                                                          // first pass would miss the cache at each line start
   for (std::atomic<int> &x : spread.next) x.store(0, std::memory_order_relaxed);
   (void)crew_run(t, spreadcrew, nullptr);
   if (!spread.go) return;
   const int k = spread.upto - 1, found = spread.base[k] + spread.lfs[k];
-  bool odd = false;
-  for (int j = 0; j <= k; j++) odd |= spread.odd[j];
-  if (spread.counts && !odd && found >= c) spread.counted = rd.found + 1;  // the lines after the first whose end they found
+  if (spread.counts && found >= c) spread.counted = rd.found + 1;  // the lines after the first whose end they found
   const int to = found >= c ? g->eol[c - 1] : spread.at[t];
   tin_take(&tin, (size_t)(to - rd.have));
   rd.have = rd.scan = to;
@@ -967,20 +958,23 @@ static struct {
 enum { MARKS = 4096 };  // nodes whose marks a job of the merge sets
 
 
-// Sums the counts of node lines [n0, n1), each read as the token reader
-// reads it (the text up to the line's first space or its end), or as
-// the line ends were found (spread.counted on).
+// Returns the count node line u begins with, read as the token reader
+// reads it: the text up to the line's first space or its end.
+static uint32_t linecount(int u) {
+  const int at = linestart(u), last = g->eol[u] - 1;
+  int q = at;
+  while (q < last && input[q] != ' ') q++;
+  return tokval(input + at, q - at);
+}
+
+// Sums the counts of node lines [n0, n1): as read where their ends were
+// found (spread.counted on, where ns holds one), else from the text.
 static long long countsof(int n0, int n1) {
-  long long sum = 0;
+  long long sum = 0;  // below 2^32 a line: no overflow
   const int read = spread.counted > 0 ? spread.counted : c;  // the lines whose counts are in ns from here on
   int u = n0;
-  for (; u < n1 && u < read; u++) {
-    const int at = linestart(u), last = g->eol[u] - 1;
-    int q = at;
-    while (q < last && input[q] != ' ') q++;
-    sum += tokval(input + at, q - at);  // below 2^32 a line: no overflow
-  }
-  for (; u < n1; u++) sum += g->ns[u];
+  for (; u < n1 && u < read; u++) sum += linecount(u);
+  for (; u < n1; u++) sum += g->ns[u] >= 0 ? (uint32_t)g->ns[u] : linecount(u);
   return sum;
 }
 
@@ -1072,11 +1066,11 @@ static void walkpart() {
 // from the last down, as a sweep that follows them takes them, and tells
 // it each one's end.
 static void buildfromlast(int k, int part) {
-  piece &pc = pieces[split.t - 1 - k];
-  buildpiece(split.t - 1 - k, part);
+  const int j = split.t - 1 - k;
+  buildpiece(j, part);
   if (!split.follow) return;
   crew_hold();
-  pc.ended = true;
+  pieces[j].ended = true;
   crew_tell();
   crew_free();
 }
