@@ -1153,8 +1153,15 @@ static struct {
   int from;                  // the first node line in no piece yet
   long long runs;            // successors the lines in pieces so far list
   bool flow;                 // part 1 counts by flow as the pieces are built, instead of building
-  bool flowed;               // res holds every node's paths from node 0 (the flow's, below)
+  int fa;                    // the pieces the flow has taken: [0, fa)
+  int fb;                    // the pieces the sweep that meets it has taken: [fb, given); MAXPIECE: none yet
+  bool lost;                 // the flow or that sweep gave up: neither count stands
+  bool flowed;               // the flow and the sweep took every piece between them: res holds each node's
+                             // paths from node 0, below meet those of every path, from meet on those of the
+                             // paths that enter it from below meet; tolast, from meet on, its paths to node c - 1
+  int meet;                  // then the first node of the sweep's pieces, or c where it took none
 } stream;
+static int tolast[MAXN];     // from stream.meet on, each node's paths to node c - 1, plus DONE (meetpart)
 
 // Hands over node lines [stream.from, n1) as the next piece, where it
 // fits: false where the counts pass MAXE.
@@ -1192,37 +1199,54 @@ static void streamread() {
   crew_free();
 }
 
+// Gives up the count by flow: tells the flow and the sweep that meets it
+// to stop.
+static void loseflow() {
+  crew_hold();
+  stream.lost = true;
+  crew_tell();
+  crew_free();
+}
+
 // The count by flow, on part 1 of the stream's crew, as the pieces are
 // built: node after node in node order, each node's paths from node 0
 // are added into its successors' (in res, below MOD), where every
 // successor is numbered after its node. Node 0 is then the start node,
 // and once every node is in, the count is the end node's (sweepcount):
 // the count is done as the text comes, instead of by a sweep after it.
-// Gives up at a successor numbered at or before its node, or a piece not
-// built; streamlines then clears res.
+// Once the last piece is in, a sweep down from it (meetpart) takes the
+// pieces the flow has not yet taken, from the last down, until the two
+// meet. Gives up at a successor numbered at or before its node, or a
+// piece not built; streamlines then clears res.
 static void flowpart() {
   int *const res = g->res;
   res[0] = 1;
   for (int k = 0;; k++) {
+    seam("flow", k);
     crew_hold();
-    while (!(k < stream.given ? pieces[k].ended : stream.done)) crew_await();
-    const bool built = k < stream.given && pieces[k].built, all = k == stream.given;
+    while (k < stream.fb && !stream.lost && !(k < stream.given ? pieces[k].ended : stream.done)) crew_await();
+    const bool mine = k < stream.fb && !stream.lost && k < stream.given, built = mine && pieces[k].built;
+    if (mine) stream.fa = k + 1;
     crew_free();
     if (!built) {
-      stream.flowed = all;  // every piece was in: where they are all the lines, streamlines says
+      if (mine) loseflow();
+      else stream.flowed = true;  // the sweep took the rest, or every piece was in (streamlines says whether
+                                  // they are all the lines, and whether the sweep gave up)
       return;
     }
     for (int x = pieces[k].n0; x < pieces[k].n1; x++) {
       const uint32_t paths = (uint32_t)res[x];
       for (int i = g->nei[x], end = i + g->ns[x]; i < end; i++) {
         const int to = g->e[i];
-        if (to <= x) return;
+        if (to <= x) return loseflow();
         const uint32_t sum = (uint32_t)res[to] + paths;
         res[to] = (int)(sum >= MOD ? sum - MOD : sum);
       }
     }
   }
 }
+
+static void meetpart();
 
 // Each thread of the stream's crew: part 0 reads, then all build the
 // pieces handed over, in turn, until no more come (but part 1, where
@@ -1243,6 +1267,7 @@ static void streamcrew(void *, int part) {
       if (k < 0) break;
       buildpiece(k, part);
     }
+  if (part == 0 && stream.flow && stream.whole) meetpart();
   crew_sync();
   if (part == 0) split.go = stream.whole;
   endpieces(part, stream.given);
@@ -1261,11 +1286,14 @@ static bool streamlines() {
   if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
   stream.flow = spare(t);
+  stream.fb = MAXPIECE;
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
   (void)crew_run(t, streamcrew, nullptr);
   split.streamed = stream.given > 0;
-  if (!(stream.flowed &= split.go)) memset(g->res, 0, (size_t)c * sizeof g->res[0]);  // what the flow wrote
+  stream.flowed &= split.go && !stream.lost;
+  if (!stream.flowed) memset(g->res, 0, (size_t)c * sizeof g->res[0]);  // what the flow wrote
+  stream.meet = stream.fb < stream.given ? pieces[stream.fb].n0 : c;
   if (rd.err != 0 || rd.toolong) endlines();  // the refusal
   marktext();
   if (!split.go) return false;
@@ -1376,6 +1404,19 @@ template <bool back> static inline bool sweepnode(int *res, int x, bool end, boo
   return true;
 }
 
+// The count where the flow and the sweep down met at node stream.meet,
+// from node 0 to node c - 1: each such path enters the nodes from meet
+// on once, from below, at a node y; the sum over y of the paths that
+// enter it so (res, the flow's) times its paths to node c - 1 (tolast).
+static int meetcount() {
+  uint64_t r = 0;  // below 2^63 before each product (below 2^60) is added
+  for (int y = stream.meet; y < c; y++) {
+    r += (uint64_t)(uint32_t)g->res[y] * (uint32_t)(tolast[y] - DONE);
+    if (r >> 63) r %= MOD;
+  }
+  return (int)(r % MOD);
+}
+
 // Counts the paths by one sweep over the nodes, where every successor is
 // numbered after its node (as most files number them: the sweep goes
 // from the last node down) or every one before it (back: from the first
@@ -1400,8 +1441,10 @@ template <bool back> static bool sweep() {
   }
   if (!back && stream.flowed) {  // counted by flow as the text came: node 0's paths to it
     INVARIANT(c1 == 0);
-    g->res[c1] = g->res[last] + DONE;
-    return true;
+    if (last < stream.meet || last == c - 1) {
+      g->res[c1] = (last < stream.meet ? g->res[last] : meetcount()) + DONE;
+      return true;
+    }  // else the sweep met counted to another sink: this one counts again, over what the flow wrote
   }
   int *const res = g->res;
   const bool far = c > FAR;
@@ -1445,6 +1488,34 @@ static void followpart() {
   }
   split.swept = true;
   split.sink = sink;
+}
+
+// The sweep down that meets the flow, on part 0 of the stream's crew once
+// the last piece is handed over and it has no more to build: from the
+// last piece down, each one the flow has not taken, once built, it
+// counts each node's paths to node c - 1 into tolast (the sweep's step,
+// sweepnode), until it meets the pieces the flow took. The flow, four
+// times slower over the same nodes (each count read and written again,
+// where the sweep only reads), is then spared what it had left when the
+// text ended. Gives up, as the flow does, at a successor numbered at or
+// before its node, or a piece not built.
+static void meetpart() {
+  const bool far = c > FAR;
+  for (;;) {
+    crew_hold();
+    const int k = (stream.fb < stream.given ? stream.fb : stream.given) - 1;
+    const bool mine = k >= stream.fa && !stream.lost;
+    if (mine) stream.fb = k;  // the flow stops there once it is built
+    while (mine && !pieces[k].ended) crew_await();
+    crew_free();
+    if (!mine) return;
+    const piece &pc = pieces[k];
+    int u = pc.n1;  // the nodes swept: [u, c)
+    if (pc.built)
+      for (; u > pc.n0 && sweepnode<false>(tolast, u - 1, u == c, far, pc.e0); u--) {
+      }
+    if (!pc.built || u > pc.n0) return loseflow();
+  }
 }
 
 // Counts the paths by a sweep, down or up, where the numbering allows.
