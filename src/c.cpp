@@ -23,11 +23,13 @@
 // and CPU the process may use; the paths of a graph that numbers every
 // successor after its node, or every one before it, are counted by one
 // sweep instead of the search (through a pipe, the first kind by flow as
-// its lines come), and on a large graph numbered far from its order the
+// its lines come, met by a sweep down from the last once they are in),
+// and on a large graph numbered far from its order the
 // search is shared among the same CPUs. Memory: 105 MiB
 // of arrays (the graph and the text) and a 64 MiB search stack,
 // reserved at start and paid for only as they are touched, 512 KiB of
-// marks for the threads, and for a shared search 6 MiB of search path
+// marks for the threads, 2 MiB of counts for the sweep that meets the
+// flow, and for a shared search 6 MiB of search path
 // a thread, reserved when first needed and paid for as the paths grow. It reads at most 64 MiB
 // before the node lines and 64 MiB of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
