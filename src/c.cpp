@@ -24,14 +24,14 @@
 // successor after its node, or every one before it, are counted by one
 // sweep instead of the search (through a pipe, the first kind by flow as
 // its lines come, met by a sweep down from the last once they are in),
-// and on a large graph numbered far from its order the
-// search is shared among the same CPUs. Memory: 105 MiB
-// of arrays (the graph and the text) and a 64 MiB search stack,
-// reserved at start and paid for only as they are touched, 512 KiB of
-// marks for the threads, 2 MiB of counts for the sweep that meets the
-// flow, and for a shared search 6 MiB of search path
-// a thread, reserved when first needed and paid for as the paths grow. It reads at most 64 MiB
-// before the node lines and 64 MiB of them.
+// and on a large graph numbered far from its order the search is shared
+// among the same CPUs. Memory: 108 MiB of arrays (the graph and the
+// text, 512 KiB of marks for the threads, 2 MiB of counts for the sweep
+// that meets the flow) and a 64 MiB search stack, reserved at start and
+// paid for only as they are touched, and for a shared search 6 MiB of
+// search path a thread, reserved when first needed and paid for as the
+// paths grow. It reads at most 64 MiB before the node lines and 64 MiB
+// of them.
 // Exit: 0 with the count (and perhaps one "pathcount: warning: " line
 // on stderr); 1 with one "pathcount: " line on stderr for input it
 // cannot count or a failed read or write; 2 with one for an unknown
@@ -124,8 +124,8 @@ static inline void seam(const char *, long long) {}
 //                             crewwant; spread: the line ends found on several threads
 //   The token reader          tk
 //   The graph store           m, mismatch
-//   The split build           pieces, listed, split
-//   The stream                stream
+//   The split build           pieces, split; listed (below)
+//   The stream                stream; tolast (below)
 //   The search and the count  q1, c1, tc, cycle; shared: the search shared among the CPUs
 //   Arguments                 opt
 //   The phases                deep
@@ -134,15 +134,21 @@ static inline void seam(const char *, long long) {}
 // message. Two things every part reads stand here: the node count c,
 // which the reading of the count sets, and the graph store g (its type
 // in explain.h), whose arrays the parts fill in turn (eol the reading;
-// ns, nei, e and v the builds; res, and v again, the count). The large
-// arrays (the text, the graph) are reserved at start, in one block of
-// address space (reserve), so that where the system refuses them the
-// program can say so before reading: as the executable's own, it failed
-// to load. The fuzz reset, at the end of the file, clears each thing
-// named here.
+// ns, nei, e and v the builds; res, and v again, the count); with it,
+// the two other large arrays, each written by one part. The large
+// arrays (the text, the graph, those two) are reserved at start, in one
+// block of address space (reserve), so that where the system refuses
+// them the program can say so before reading: as the executable's own,
+// it failed to load; nor do they part the small state's pages, which a
+// small input then touches fewer of. The fuzz reset, at the end of the
+// file, clears each thing named here.
 
 static int c;                // the node count (Reading sets it)
 static store *g;             // the graph store (explain.h), reserved at start
+static uint64_t (*listed)[MAXN / 64];  // the split build's: for each thread, bit x: a line of its pieces
+                                       // lists node x (MAXCREW of them), reserved at start
+static int *tolast;          // the stream's: from stream.meet on, each node's paths to node c - 1, plus
+                             // DONE (meetpart; MAXN of them), reserved at start
 
 /***
  *** Reading: the input, and the node count.
@@ -166,10 +172,11 @@ static char head[HEAD];      // the first bytes of the input, for the refusals t
 static countreading ct;      // the reading of the node count, on the main thread before the node lines
 static int crewwant;         // threads a test asks the work on the text to be shared among; 0: as it and the CPUs allow
 
-// Reserves the large arrays, once: the text and the graph store.
+// Reserves the large arrays, once: the text, the graph store, the split
+// build's bit sets and the stream's counts.
 static void reserve() {
   if (inbuf) return;  // the fuzz target runs main many times
-  const size_t bytes[] = {(size_t)MAXT + 64, sizeof *g};
+  const size_t bytes[] = {(size_t)MAXT + 64, sizeof *g, MAXCREW * sizeof *listed, MAXN * sizeof *tolast};
   void *at[std::size(bytes)];
   if (pages_reserve(bytes, at, (int)std::size(bytes)) != 0) {
     size_t all = 0;
@@ -177,6 +184,7 @@ static void reserve() {
     outofmemory("have the memory for the graph and its text", all);
   }
   inbuf = (char *)at[0], g = (store *)at[1];
+  listed = (uint64_t(*)[MAXN / 64])at[2], tolast = (int *)at[3];
   input = inbuf;
 }
 
@@ -940,7 +948,6 @@ static struct piece {
   bool ended;                // its build has ended, built or not: set under the crew's lock for a count that
                              // follows the build (only where one does)
 } pieces[MAXPIECE];
-static uint64_t listed[MAXCREW][MAXN / 64];  // for each thread, bit x: a line of its pieces lists node x
 
 // The split's state while its crew runs, shared: set before the crew
 // starts, and between its stages by part 0 alone.
@@ -1163,7 +1170,6 @@ static struct {
                              // paths that enter it from below meet; tolast, from meet on, its paths to node c - 1
   int meet;                  // then the first node of the sweep's pieces, or c where it took none
 } stream;
-static int tolast[MAXN];     // from stream.meet on, each node's paths to node c - 1, plus DONE (meetpart)
 
 // Hands over node lines [stream.from, n1) as the next piece, where it
 // fits: false where the counts pass MAXE.

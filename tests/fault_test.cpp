@@ -22,7 +22,7 @@ using Fault = Large;  // too large for valgrind
 // The outcomes where the search stack, or the large arrays, cannot be had.
 const outcome nostack{"", "pathcount: cannot have the search stack of 64 MiB: Cannot allocate memory\n", 255};
 const outcome nomemory{"",
-                       "pathcount: cannot have the memory for the graph and its text of 105 MiB: Cannot allocate memory\n",
+                       "pathcount: cannot have the memory for the graph and its text of 108 MiB: Cannot allocate memory\n",
                        255};
 
 // Endless or flooding input through a pipe: each row's pipeline feeds
