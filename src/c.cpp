@@ -570,7 +570,7 @@ static void readlines() {
 // A file of more than a block that fits in inbuf is mapped, and its text
 // read in place.
 static void getinput() {
-  long long size = io_size(0);  // a file shows its size before it is read: huge pages from the first block
+  long long size = tin_size(&tin);  // a file shows its size before it is read: huge pages from the first block
   char *map = nullptr;
   if (size > BLOCK) {
     size_t n = 0;
@@ -622,7 +622,7 @@ static bool tailopen() {
 // Tells whether more may be read after the node lines: the input has not
 // ended, the text is not full, and it is no terminal, where nothing may
 // wait.
-static bool canreadon() { return !tin.end && rd.have < MAXT && !io_isatty(0); }
+static bool canreadon() { return !tin.end && rd.have < MAXT && !tin.tty; }
 
 // Reads on after the node lines, while what follows them may change the
 // warning (tailopen) and more may be read: so that whether text follows
@@ -645,7 +645,7 @@ static void readtail() {
 // after the count's first digit), and the text after it is the node
 // lines': nothing more is taken.
 void readhead() {
-  while (!ct.ended && ct.nhead < (int)sizeof head && !tin.end && !io_isatty(0)) {
+  while (!ct.ended && ct.nhead < (int)sizeof head && !tin.end && !tin.tty) {
     const long k = tin_read(&tin, head + ct.nhead, sizeof head - (size_t)ct.nhead);
     if (k <= 0) return;
     ct.nhead += (int)k;
@@ -1288,8 +1288,8 @@ static void streamcrew(void *, int part) {
 // to read, and the graph is to be built as the text allows.
 static bool streamlines() {
   if (rd.found >= c || tin.map || tin.end) return false;
-  const long long size = io_size(0);  // a file read whole already: nothing to come
-  if ((size > 0 && ct.spent + rd.have >= size) || io_isatty(0)) return false;
+  const long long size = tin_size(&tin);  // a file read whole already: nothing to come
+  if ((size > 0 && ct.spent + rd.have >= size) || tin.tty) return false;
   const int t = crewsize(crewwant > 0 ? crewwant : crew_cpus() - 1);  // one CPU left to what writes the pipe:
   if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
@@ -1820,7 +1820,7 @@ static void onstack(void (*phase)(void *)) {
 
 // Reads, builds, searches and prints: the phases after the start.
 static void phases(void *) {
-  if (io_isatty(0)) noteterminal();           // a user at a terminal is told how the graph is read there
+  if (tin.tty) noteterminal();               // a user at a terminal is told how the graph is read there
   getinput();                                 // the count and the node lines that came with it
   if (!streamlines()) {                       // the rest through a pipe: built on several CPUs as it comes;
     readlines();                              // else read to its end (where the stream did not),

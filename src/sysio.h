@@ -28,10 +28,6 @@ void io_binary(int fd);
 // nothing where the system has none or refuses.
 void io_widepipe(int fd);
 
-// Returns the size in bytes of the regular file fd reads, or -1 when fd
-// is something else (a pipe, a terminal) or the system cannot tell.
-long long io_size(int fd);
-
 // What shows that a regular file changed: its size, and the times of its
 // last modification and of its last change (nanoseconds; POSIX only: on
 // Windows the modification time in seconds, and no change time).

@@ -21,11 +21,6 @@ void io_widepipe(int fd) {
 #endif
 }
 
-long long io_size(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? (long long)st.st_size : -1;
-}
-
 bool io_stamp(int fd, filestamp *s) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;

@@ -21,11 +21,6 @@ void io_binary(int fd) { _setmode(fd, _O_BINARY); }
 
 void io_widepipe(int) {}
 
-long long io_size(int fd) {
-  struct _stati64 st;
-  return _fstati64(fd, &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG ? (long long)st.st_size : -1;
-}
-
 bool io_stamp(int fd, filestamp *s) {
   struct _stati64 st;
   if (_fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return false;

@@ -11,12 +11,15 @@ enum { CR = '\r', EOFCH = 0x1a };
 
 void tin_open(textin *t, int fd) {
   io_binary(fd);
-  io_widepipe(fd);
   *t = textin{};
   t->fd = fd;
   t->lone = -1;
+  t->tty = io_isatty(fd);
   t->stamped = io_stamp(fd, &t->st);
+  if (!t->stamped && !t->tty) io_widepipe(fd);
 }
+
+long long tin_size(const textin *t) { return t->stamped ? t->st.size : -1; }
 
 char *tin_map(textin *t, size_t most, const char *cut, size_t n) {
   if (t->end || t->map) return nullptr;

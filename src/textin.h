@@ -31,6 +31,7 @@ struct textin {
   long long lone;  // where the byte after the first lone CR (one dropped before a digit or a
                   // space, as old Mac text ends lines) stands in the text delivered; -1: none yet
   long long out;   // bytes of text delivered
+  bool tty;        // fd is a terminal
   bool stamped;    // fd reads a regular file, whose stamp at the start is st
   filestamp st;
   bool changed;    // the file read (not mapped) had changed by the time it was closed
@@ -42,6 +43,11 @@ struct textin {
 // Starts reading descriptor fd, switched to binary mode, with a large
 // buffer if it is a pipe.
 void tin_open(textin *t, int fd);
+
+// Returns the size of the regular file read, as it was when reading
+// began (a change since then is told by tin_same); -1 for any other
+// input.
+long long tin_size(const textin *t);
 
 // Maps the rest of the input, where it is a regular file of at most
 // most bytes, before the first read: returns where the text will be,

@@ -176,15 +176,18 @@ TEST(Textin, NothingIsReadAfterEofByte) {
 }
 
 TEST(Textin, SizeIsKnownForFilesOnly) {
-  int fd = memfile(std::string(5000, '7'));
-  EXPECT_EQ(io_size(fd), 5000);
-  io_close(fd);
+  textin t;
+  tin_open(&t, memfile(std::string(5000, '7')));
+  EXPECT_EQ(tin_size(&t), 5000);
+  tin_close(&t);
   int p[2];
   ASSERT_EQ(makepipe(p), 0);
-  EXPECT_EQ(io_size(p[0]), -1);
-  io_close(p[0]);
+  tin_open(&t, p[0]);
+  EXPECT_EQ(tin_size(&t), -1);
+  tin_close(&t);
   io_close(p[1]);
-  EXPECT_EQ(io_size(-1), -1);
+  tin_open(&t, -1);
+  EXPECT_EQ(tin_size(&t), -1);
 }
 
 TEST(Textin, NothingIsReadAfterClose) {
