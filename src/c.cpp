@@ -959,8 +959,7 @@ static struct {
   std::atomic<int> ran;      // threads that run the crew: set once all have begun
   bool streamed;             // the stream (below) handed over pieces: where it gave up, the whole build runs
   bool follow;               // part 1 sweeps the pieces as they are built (followpart), instead of building
-  bool swept;                // it swept every node: res holds each one's paths to sink, as the sweep's
-  int sink;                  // then the sink it counted the paths to: the highest numbered
+  bool swept;                // it swept every node: res holds each one's paths to node c - 1, as the sweep's
   int last;                  // where the sweep follows: the sink node 0's first-listed successors lead to, or
                              // -1 (one of them numbered at or before its node, or a piece not built)
 } split;
@@ -1163,7 +1162,7 @@ static struct {
   long long runs;            // successors the lines in pieces so far list
   bool flow;                 // part 1 counts by flow as the pieces are built, instead of building
   int fa;                    // the pieces the flow has taken: [0, fa)
-  int fb;                    // the pieces the sweep that meets it has taken: [fb, given); MAXPIECE: none yet
+  int fb = MAXPIECE;         // the pieces the sweep that meets it has taken: [fb, given); MAXPIECE: none yet
   bool lost;                 // the flow or that sweep gave up: neither count stands
   bool flowed;               // the flow and the sweep took every piece between them: res holds each node's
                              // paths from node 0, below meet those of every path, from meet on those of the
@@ -1294,7 +1293,6 @@ static bool streamlines() {
   if (t < 2) return false;                                             // on two, sharing cost more than it gained
   stream = {};
   stream.flow = spare(t);
-  stream.fb = MAXPIECE;
   split.ran.store(0, std::memory_order_relaxed);
   split.next[2].store(0, std::memory_order_relaxed);
   (void)crew_run(t, streamcrew, nullptr);
@@ -1437,7 +1435,7 @@ static int meetcount() {
 // sweep down's that followed the build where it counted the paths to the
 // end node (else this sweep counts again, over what it wrote).
 template <bool back> static bool sweep() {
-  if (!back && split.swept && split.sink == split.last) {  // swept as the pieces were built, to the end node
+  if (!back && split.swept && split.last == c - 1) {  // swept as the pieces were built, to the end node
     INVARIANT(c1 == 0);
     return true;
   }
@@ -1466,36 +1464,39 @@ template <bool back> static bool sweep() {
   return true;
 }
 
+// Sweeps piece pc down into res, where it is built: each node's count
+// from its successors' (sweepnode), node c - 1 (the highest numbered
+// sink, where every successor is numbered after its node) the end, the
+// counts fetched ahead only within the piece, which alone is sure to be
+// built. Returns the lowest node swept: pc.n0 where all were, else the
+// one above the node whose successor stopped it.
+static int sweeppiece(int *res, const piece &pc, bool far) {
+  int u = pc.n1;  // the nodes swept: [u, pc.n1)
+  while (u > pc.n0 && sweepnode<false>(res, u - 1, u == c, far, pc.e0)) u--;
+  return u;
+}
+
 // The sweep down, on part 1 of the split's crew, as the pieces are built
 // from the last down: each piece once its build has ended, node after
 // node, while every successor is numbered after its node. The end node
-// is not known until node 0 is built; the sweep counts the paths to the
-// highest numbered sink, which is the end node where node 0's
-// first-listed successors lead there, as on most files (walkpart walks
-// them meanwhile, and sweep takes the count only then). Gives up, res as
-// it was, at a successor numbered at or before its node, or at a piece
-// not built.
+// is not known until node 0 is built; the sweep counts the paths to node
+// c - 1, which is the end node where node 0's first-listed successors
+// lead there, as on most files (walkpart walks them meanwhile, and sweep
+// takes the count only then). Gives up, res as it was, at a successor
+// numbered at or before its node, or at a piece not built.
 static void followpart() {
   int *const res = g->res;
   const bool far = c > FAR;
-  int sink = -1;  // the sink counted to, once met
   for (int k = split.t - 1; k >= 0; k--) {
     const piece &pc = pieces[k];
     awaitpiece(k);
-    int u = pc.n1;  // the nodes swept: [u, c)
-    if (pc.built)
-      for (; u > pc.n0; u--) {
-        const bool end = sink < 0 && g->ns[u - 1] == 0;  // the highest numbered sink
-        if (!sweepnode<false>(res, u - 1, end, far, pc.e0)) break;  // read ahead: in this piece
-        if (end) sink = u - 1;
-      }
-    if (!pc.built || u > pc.n0) {  // given up: what it wrote cleared
+    const int u = pc.built ? sweeppiece(res, pc, far) : pc.n1;  // the nodes swept: [u, c)
+    if (u > pc.n0 || !pc.built) {  // given up: what it wrote cleared
       memset(res + u, 0, (size_t)(c - u) * sizeof res[0]);
       return;
     }
   }
   split.swept = true;
-  split.sink = sink;
 }
 
 // The sweep down that meets the flow, on part 0 of the stream's crew once
@@ -1518,11 +1519,7 @@ static void meetpart() {
     crew_free();
     if (!mine) return;
     const piece &pc = pieces[k];
-    int u = pc.n1;  // the nodes swept: [u, c)
-    if (pc.built)
-      for (; u > pc.n0 && sweepnode<false>(tolast, u - 1, u == c, far, pc.e0); u--) {
-      }
-    if (!pc.built || u > pc.n0) return loseflow();
+    if (!pc.built || sweeppiece(tolast, pc, far) > pc.n0) return loseflow();
   }
 }
 
