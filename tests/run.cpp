@@ -119,18 +119,37 @@ static outcome spawn(const std::vector<std::string> &argv, const std::vector<std
                  WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st)};
 }
 
-// What wine prints, in place of the program's output, when it could not
-// start the program at all: a passing fault of the emulator, seen on a
-// loaded machine (once in a CI run of some ten thousand starts), never
-// the program's.
-static const char unstarted[] = "Application could not be started, or no application associated with the specified file.";
+// What wine prints when it fails the program rather than the program
+// failing: passing faults of the emulator, seen on a loaded machine,
+// never the program's own words.
+// - in place of the program's output, when it could not start it at
+//   all (once in a CI run of some ten thousand starts);
+// - on stderr, beside the program's output, when a thread's connection
+//   to wineserver failed as the process ended (its ntdll's "wine client
+//   error:<thread>: write: Bad file descriptor"; seen once, in a CI
+//   run of the whole suite).
+static const char *const emulator_faults[] = {
+    "Application could not be started, or no application associated with the specified file.",
+    "wine client error:",
+};
+
+// The emulator's fault that r shows, or nullptr: only a Windows
+// binary runs under wine.
+static const char *emulator_fault(const outcome &r) {
+  if (!crlf_binary()) return nullptr;
+  for (const char *f : emulator_faults)
+    if (r.out.find(f) != std::string::npos || r.err.find(f) != std::string::npos) return f;
+  return nullptr;
+}
 
 // Starts the program by start, again (at most three times more) while
-// wine says it could not; says so on the test's stderr each time.
+// wine fails it; says so on the test's stderr each time.
 static outcome started(const std::function<outcome()> &start) {
   outcome r = start();
-  for (int i = 0; i < 3 && (r.out + r.err).find(unstarted) != std::string::npos; i++) {
-    (void)fprintf(stderr, "note: wine could not start the program; starting it again\n");
+  for (int i = 0; i < 3; i++) {
+    const char *f = emulator_fault(r);
+    if (f == nullptr) break;
+    (void)fprintf(stderr, "note: wine failed the program (\"%.40s\"); starting it again\n", f);
     r = start();
   }
   return r;
